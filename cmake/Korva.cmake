@@ -1,0 +1,47 @@
+# Helpers shared by every folder.
+
+# Environment every test runs in: no display, no sound card, no MIDI hardware.
+set(KORVA_TEST_ENV
+    "SDL_VIDEODRIVER=dummy"
+    "SDL_AUDIODRIVER=dummy"
+    "KORVA_VIDEO=headless"
+    "KORVA_AUDIO=none"
+    "KORVA_MIDI=none"
+    "KORVA_CLOCK=virtual"
+    "KORVA_SHARE_DIR=${KORVA_SHARE_DIR}"
+    "KORVA_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+    "KORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# korva_library(NAME SOURCES ... [DEPS ...]): one library per subsystem folder.
+function(korva_library name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${K_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${K_DEPS})
+endfunction()
+
+# korva_tests(NAME SOURCES ... [DEPS ...]): a GoogleTest program beside the folder's code.
+function(korva_tests name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${K_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVA_TEST_BIN_DIR})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                       PROPERTIES ENVIRONMENT "${KORVA_TEST_ENV}")
+endfunction()
+
+# korva_benchmark(NAME SOURCES ... [DEPS ...]): a Google Benchmark program in build/bench/.
+function(korva_benchmark name)
+  if(NOT KORVA_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${K_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${K_DEPS} benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

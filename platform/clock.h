@@ -1,0 +1,28 @@
+// Machine time. The machine runs on the real clock or on a virtual clock that only moves when
+// a test, a script or an offline render advances it, so that timing is testable without sleep.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+enum class ClockMode { Real, Virtual };
+
+// KORVA_CLOCK chooses the mode at first use (real by default); tests may switch it.
+void setClockMode(ClockMode mode);
+ClockMode clockMode();
+
+// Microseconds since the machine started.
+uint64_t clockMicros();
+// Virtual clock only: moves time forward (does nothing on the real clock).
+void advanceClock(uint64_t micros);
+
+// BIOS time-of-day ticks (about 18.2 a second, 1573040 a day), as interrupt 1Ah function 0.
+uint32_t biosTicks();
+// Waits a number of milliseconds (the virtual clock just advances), pumping events meanwhile.
+void delayMs(unsigned ms);
+// Called by polling loops that found nothing to do: on the real clock it yields the processor
+// for about a millisecond, on the virtual clock it advances time by one millisecond.
+void idle();
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+// DOS services over the host file system, seen as a DOS emulator shows it: drive C: is a host
+// folder (the root by default, KORVA_DRIVE_C to change it), names appear in upper case, long or
+// case-mixed host names appear as unique 8.3 aliases (MOONLI~1.MID) that map back to the host
+// name, backslashes separate folders. Also the environment, date and time, and child programs.
+//
+// Failing calls that DOS would report through the critical-error interrupt (a read-only
+// folder, a device error) call the installed critical-error handler first, then fail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Critical-error codes as DOS passes them (0 write protect ... 15 invalid disk change).
+void setCriticalErrorHandler(void (*handler)(int errorCode));
+
+// DOS error of the last failing call (2 file not found, 3 path not found, 5 access denied...).
+int dosLastError();
+
+// A file opened through DOS, with buffered byte access.
+class DosFile {
+public:
+    enum class Mode { Read, Write, ReadWrite, Append };  // Write creates or truncates
+
+    DosFile() = default;
+    ~DosFile();
+    DosFile(const DosFile&) = delete;
+    DosFile& operator=(const DosFile&) = delete;
+
+    bool open(const char* dosPath, Mode mode);
+    bool close();  // false when flushing failed
+    bool isOpen() const;
+
+    std::size_t read(void* buffer, std::size_t bytes);
+    std::size_t write(const void* buffer, std::size_t bytes);
+    int getByte();  // -1 at end of file
+    // Reads up to size-1 bytes through the next '\n' (kept) and NUL-terminates; false at end.
+    bool readLine(char* buffer, std::size_t size);
+    bool writeText(const char* text);
+    bool seek(long offset, int whence);  // whence 0 start, 1 current, 2 end
+    long tell();
+    long size();
+    bool eof() const;
+    bool error() const;
+
+private:
+    void* stream_ = nullptr;
+    bool eof_ = false;
+    bool error_ = false;
+};
+
+bool dosDelete(const char* dosPath);
+bool dosRename(const char* fromDosPath, const char* toDosPath);
+bool dosFileExists(const char* dosPath);
+// Host path of a DOS path (for tools and messages); empty when the drive is unknown.
+std::string dosHostPath(const char* dosPath);
+
+// Find first / find next. Attribute bits: 0x01 read-only, 0x02 hidden, 0x04 system,
+// 0x08 volume, 0x10 directory, 0x20 archive. Directories are returned only when asked for.
+struct FindData {
+    char name[13];  // 8.3 name (alias) in upper case
+    uint8_t attrib;
+    uint32_t size;
+    uint16_t date;  // DOS packed date
+    uint16_t time;  // DOS packed time
+    // Search state.
+    int handle = -1;
+};
+bool dosFindFirst(const char* pattern, int attrib, FindData& data);
+bool dosFindNext(FindData& data);
+void dosFindClose(FindData& data);
+
+int dosGetDrive();  // 0 = A:, 2 = C:
+bool dosSetDrive(int drive);
+bool dosDriveExists(int drive);
+// Current folder of a drive (1 = A:, 0 = current), without drive letter and leading
+// backslash, as DOS function 47h gives it; false for an unknown drive.
+bool dosGetCurrentDir(int drive, char* buffer, std::size_t size);
+bool dosChangeDir(const char* dosPath);
+bool dosMakeDir(const char* dosPath);
+uint64_t dosFreeSpace(int drive);  // bytes free; 0 when unknown
+
+// The DOS environment (host environment plus BLASTER=A220 I7 D1 T3 unless set).
+const char* dosGetEnv(const char* name);
+
+struct DosDateTime {
+    int year, month, day, hour, minute, second, hundredths;
+};
+DosDateTime dosNow();
+int64_t dosCalendarTime();  // seconds since 1970, as time() gives it
+
+// Runs a program of the run folder (a DOS name such as KORVADOC.EXE) with one argument and
+// waits; returns its exit status or -1 when it could not be started.
+int dosSpawn(const char* dosProgram, const char* argument);
+
+}  // namespace platform
