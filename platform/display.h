@@ -24,3 +24,9 @@ void displaySetHidden(bool hidden);
 bool writeSnapshot(const char* hostPath);
 
 }  // namespace platform
+
+namespace platform {
+// Reads pending host window events (keys, mouse, close) and hands them to host_input.h.
+// The event pump calls it; headless it does nothing.
+void displayPumpHostEvents();
+}  // namespace platform
