@@ -1,0 +1,95 @@
+// Input events: keys from the BIOS keyboard and classified mouse actions in one global record,
+// and the prompt line at the bottom of the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/hooks.h"
+
+struct MouseState {
+    int16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, carry = 0, flags = 0;
+    int16_t present = 0;
+    int16_t shown = 0;
+};
+
+struct InputEvent {
+    int16_t source = 0;  // 0 keyboard, 1 mouse
+    int16_t code = 0;
+    int16_t kind = 0;  // 1 character, 2 extended key, 0 nothing
+    MouseState mouse;
+};
+
+extern InputEvent inputEvent;
+
+// Key codes used across the program.
+enum KeyCode : int16_t {
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyEnter = 13,
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kScanHome = 71,
+    kScanUp = 72,
+    kScanPageUp = 73,
+    kScanLeft = 75,
+    kScanRight = 77,
+    kScanEnd = 79,
+    kScanDown = 80,
+    kScanPageDown = 81,
+    kScanInsert = 82,
+    kScanDelete = 83,
+    kScanCtrlLeft = 115,
+    kScanCtrlRight = 116,
+    kScanCtrlEnd = 117,
+};
+
+// Mouse classification (mouseEvent values).
+enum MouseEventCode : int16_t {
+    kMouseNothing = 0,
+    kMouseOther = 1,
+    kMouseLeftPress = 2,
+    kMouseLeftRelease = 3,
+    kMouseLeftHeld = 4,
+    kMouseLeftDouble = 5,
+    kMouseRightPress = 6,
+    kMouseRightRelease = 7,
+    kMouseRightHeld = 8,
+    kMouseRightDouble = 9,
+    kMouseBothPress = 10,
+    kMouseBothRelease = 11,
+    kMouseBothHeld = 12,
+};
+
+extern int16_t mouseX, mouseY, mouseButtons, mouseEvent;
+extern int32_t doubleClickTicks;
+extern int32_t leftPressTime, rightPressTime, leftHeldTime, rightHeldTime;
+
+// Keyboard.
+KeyResult pollKey();
+void flushKeys();
+bool discardKeys();
+uint8_t shiftState();
+
+// Mouse driver calls (they store the registers in inputEvent.mouse).
+void mouseReset();
+void mouseShow();
+void mouseHide();
+int16_t mouseStatus();
+void mouseSetPosition(int x, int y);
+void mouseSetRangeX(int min, int max);
+void mouseSetRangeY(int min, int max);
+void classifyMouse();
+bool mousePresent();
+
+// Events.
+void waitEvent();
+bool pollMouseClick();
+
+// Prompts.
+KeyResult waitKeyWithCursor(int x, int y, int colour1, int colour2, bool echo, bool toUpper,
+                            int16_t clickValue);
+KeyResult promptAt(int x, int y, const char* text, const char* keys, int fg, int bg,
+                   bool toLineEnd);
+KeyResult promptLine(const char* text, const char* keys, int fg, int bg);
+void showLineMessage(const char* text);
+bool askLineYesNo(const char* text);  // true when the answer is not Y
