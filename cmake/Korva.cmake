@@ -86,3 +86,23 @@ function(korva_add_subfolders)
     endif()
   endforeach()
 endfunction()
+
+# korva_fuzz(NAME SOURCES ... DEPS ... CORPUS dir...): a libFuzzer target. With KORVA_FUZZ on
+# (clang) it is a real fuzzer in build/fuzz/; otherwise it is built with a small driver that
+# replays every file of the CORPUS folders (kept crash inputs and seeds) as a test.
+function(korva_fuzz name)
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
+  if(KORVA_FUZZ)
+    add_executable(${name} ${K_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  else()
+    add_executable(${name} ${K_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVA_TEST_BIN_DIR})
+    add_test(NAME ${name}_replay COMMAND ${name} ${K_CORPUS})
+    set_tests_properties(${name}_replay PROPERTIES ENVIRONMENT "${KORVA_TEST_ENV}")
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${K_DEPS})
+endfunction()
