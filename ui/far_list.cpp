@@ -10,8 +10,8 @@ int checkFar(const void* pointer) {
     return 0;
 }
 
-void requireMemory(const void* pointer) {
-    if (pointer == nullptr) abortProgram("Out of memory. Program aborted.\n");
+void abortOutOfMemory() {
+    abortProgram("Out of memory. Program aborted.\n");
 }
 
 namespace {

@@ -16,7 +16,10 @@ extern int16_t farAllocFailed;
 // 1 when the pointer is not null; otherwise raises farAllocFailed and returns 0.
 int checkFar(const void* pointer);
 // Ends the program with "Out of memory. Program aborted.\n" when the pointer is null.
-void requireMemory(const void* pointer);
+[[noreturn]] void abortOutOfMemory();
+inline void requireMemory(const void* pointer) {
+    if (pointer == nullptr) abortOutOfMemory();
+}
 
 // A far object: allocated on the far heap, null (and farAllocFailed raised) when it cannot be.
 template <class T, class... Args>

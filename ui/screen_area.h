@@ -30,6 +30,8 @@ class ScreenArea {
     const ImageBlock& block() const { return *block_; }
     // Replaces the block with one of the given bytes (copied); false when far memory is short.
     bool setImage(const void* bytes, uint16_t size);
+    // Takes ownership of a far block (null empties the area); false for null.
+    bool adoptImage(void* farData, uint16_t size);
 
   private:
     void freeBlock();

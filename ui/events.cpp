@@ -1,0 +1,25 @@
+#include "platform/clock.h"
+#include "ui/input.h"
+
+void waitEvent() {
+    if (mousePresent()) mouseShow();
+    for (;;) {
+        KeyResult key = pollKey();
+        if (key.code != 0) {
+            inputEvent.source = 0;
+            if (key.kind == 1 && key.code >= 'a' && key.code <= 'z') key.code -= 32;
+            inputEvent.code = key.code;
+            inputEvent.kind = key.kind;
+            break;
+        }
+        if (mousePresent()) {
+            classifyMouse();
+            if (mouseEvent != kMouseNothing) {
+                inputEvent.source = 1;
+                break;
+            }
+        }
+        platform::idle();
+    }
+    if (mousePresent()) mouseHide();
+}

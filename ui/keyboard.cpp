@@ -1,0 +1,26 @@
+#include "platform/bios.h"
+#include "ui/input.h"
+
+KeyResult pollKey() {
+    if (!platform::biosKeyAvailable()) return KeyResult{};
+    platform::BiosKey key = platform::biosReadKey();
+    if (key.character != 0) return KeyResult{static_cast<int8_t>(key.character), 1};
+    return KeyResult{key.scanCode, 2};
+}
+
+void flushKeys() {
+    discardKeys();
+}
+
+bool discardKeys() {
+    bool dropped = false;
+    while (platform::biosKeyAvailable()) {
+        platform::biosReadKey();
+        dropped = true;
+    }
+    return dropped;
+}
+
+uint8_t shiftState() {
+    return platform::biosShiftState();
+}
