@@ -59,7 +59,7 @@ void endGraphics() {
 
 void fatalExit(const char* message) {
     if (started && screen.graphicsActive) endGraphics();
-    if (message != nullptr && *message != '\0') std::printf("%s\n", message);
+    if (message != nullptr) std::printf("%s\n", message);
     std::fflush(stdout);
     std::exit(0);
 }

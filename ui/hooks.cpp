@@ -6,7 +6,7 @@
 namespace {
 
 void printAndExit(const char* text) {
-    if (text != nullptr && *text != '\0') std::printf("%s\n", text);
+    if (text != nullptr) std::printf("%s\n", text);
     std::fflush(stdout);
     std::exit(0);
 }

@@ -73,7 +73,7 @@ void mouseSetRangeY(int min, int max) {
 
 void classifyMouse() {
     int16_t oldX = mouseX, oldY = mouseY, oldButtons = mouseButtons;
-    mouseButtons = mouseStatus() & 3;
+    mouseButtons = mouseStatus();
     if (mouseButtons == 0 && oldButtons == 0) {
         mouseEvent = kMouseNothing;
         return;
@@ -86,7 +86,8 @@ void classifyMouse() {
             if (mouseX != oldX || mouseY != oldY) {
                 mouseEvent = mouseButtons == 1   ? kMouseLeftHeld
                              : mouseButtons == 2 ? kMouseRightHeld
-                                                 : kMouseBothHeld;
+                             : mouseButtons == 3 ? kMouseBothHeld
+                                                 : kMouseNothing;
             } else if (mouseButtons == 1 && t - leftHeldTime >= 2) {
                 mouseEvent = kMouseLeftHeld;
                 leftHeldTime = t;
@@ -102,13 +103,14 @@ void classifyMouse() {
             int32_t gap = t - rightPressTime;
             mouseEvent = gap >= 0 && gap <= doubleClickTicks ? kMouseRightDouble : kMouseRightPress;
             rightPressTime = rightHeldTime = t;
-        } else {
+        } else if (mouseButtons == 3) {
             mouseEvent = kMouseBothPress;
         }
     } else {
         mouseEvent = oldButtons == 1   ? kMouseLeftRelease
                      : oldButtons == 2 ? kMouseRightRelease
-                                       : kMouseBothRelease;
+                     : oldButtons == 3 ? kMouseBothRelease
+                                       : kMouseOther;
     }
 }
 

@@ -1,0 +1,94 @@
+#include "shell/command_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "shell/program_state.h"
+#include "ui/graphics.h"
+#include "ui/hooks.h"
+
+namespace {
+
+struct DeviceOption {
+    const char* text;
+    int16_t code;
+};
+constexpr DeviceOption kDeviceOptions[] = {
+    {"-q", 1}, {"-pc", 2}, {"-mpu", 3}, {"-sb", 4}, {"-gus", 6}, {"-vmp", 7},
+};
+
+void unrecognized(const char* argument) {
+    std::printf("unrecognized command %s...\n", argument);
+    std::fflush(stdout);
+    platform::delayMs(1000);
+}
+
+// True when the option was one of the dash-letter options.
+bool dashOption(const char* argument) {
+    if (std::strlen(argument) < 2 || argument[0] != '-') return false;
+    const char* rest = argument + 2;
+    switch (argument[1]) {
+        case '?':
+            printUsage();
+            abortProgram("");
+        case 'e':
+            // Overlays stay in memory in this build: nothing to ask for.
+            return true;
+        case 'i':
+            if (*rest != '\0') mpuIrq = static_cast<int16_t>(std::atoi(rest));
+            return true;
+        case 'p':
+            if (*rest != '\0') mpuPort = static_cast<int16_t>(parseHex(rest));
+            return true;
+        case 'x':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void printUsage() {
+    static const char* const lines[] = {
+        "",
+        "----------------------------------",
+        "KORVA v1.1a Command Line Arguments",
+        "----------------------------------",
+        "",
+        "         format: korva [-arg] [-arg] [-arg]...",
+        "",
+        "-?       display this screen",
+        "",
+        "-i[xx]   override MPU401 IRQ (default=2)",
+        "-p[xxx]  override MPU401 port address (default=330h)",
+        "",
+        "-q       silent mode",
+        "-pc      force PC speaker",
+        "-mpu     force Roland MPU401",
+        "-sb      force Sound Blaster",
+        "-gus     force UltraSound driver",
+        "-vmp     force Voyetra VMP driver",
+        "",
+        "-x[xxxx] use extended(XMS) memory for program overlays",
+        "-e       use expanded memory for program overlays",
+    };
+    for (const char* line : lines) std::printf("%s\n", line);
+}
+
+void parseCommandLine(int argc, const char* const* argv) {
+    for (int i = argc - 1; i >= 1; --i) {
+        const char* argument = argv[i];
+        bool device = false;
+        for (const DeviceOption& option : kDeviceOptions) {
+            if (std::strcmp(argument, option.text) == 0) {
+                soundDeviceCode = option.code;
+                device = true;
+            }
+        }
+        if (device || dashOption(argument)) continue;
+        unrecognized(argument);
+    }
+}

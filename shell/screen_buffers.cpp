@@ -1,0 +1,18 @@
+#include "shell/screen_buffers.h"
+
+#include <new>
+
+#include "ui/far_list.h"
+
+ScreenArea* cornerImage = nullptr;
+void (*redrawCornerControls)() = nullptr;
+
+void allocateScreenBuffers() {
+    cornerImage = new (std::nothrow) ScreenArea;
+    requireMemory(cornerImage);
+}
+
+void freeScreenBuffers() {
+    delete cornerImage;
+    cornerImage = nullptr;
+}
