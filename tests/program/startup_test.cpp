@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "tests/program/run_korva.h"
+
+namespace {
+
+const char* const kUsage =
+    "\n"
+    "----------------------------------\n"
+    "KORVA v1.1a Command Line Arguments\n"
+    "----------------------------------\n"
+    "\n"
+    "         format: korva [-arg] [-arg] [-arg]...\n"
+    "\n"
+    "-?       display this screen\n"
+    "\n"
+    "-i[xx]   override MPU401 IRQ (default=2)\n"
+    "-p[xxx]  override MPU401 port address (default=330h)\n"
+    "\n"
+    "-q       silent mode\n"
+    "-pc      force PC speaker\n"
+    "-mpu     force Roland MPU401\n"
+    "-sb      force Sound Blaster\n"
+    "-gus     force UltraSound driver\n"
+    "-vmp     force Voyetra VMP driver\n"
+    "\n"
+    "-x[xxxx] use extended(XMS) memory for program overlays\n"
+    "-e       use expanded memory for program overlays\n"
+    "\n";
+
+TEST(Startup, UsageTextOpensNothingAndEndsWithStatusZero) {
+    KorvaRunner korva("usage");
+    // A window that could not open would print its error: -? must not get that far.
+    KorvaRun run =
+        korva.run({"-q", "-?"}, "", {"KORVA_VIDEO=window", "DISPLAY=", "SDL_VIDEODRIVER=x11"});
+    EXPECT_EQ(run.output, kUsage);
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(Startup, UnrecognizedArgumentsThenAKeyEndsTheProgram) {
+    KorvaRunner korva("unrecognized");
+    KorvaRun run = korva.run({"song.pno", "Q"}, "wait 200\nsnapshot start.png\nkey Enter\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find("unrecognized command Q...\nunrecognized command song.pno...\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(korva.folder() / "start.png"));
+}
+
+TEST(Startup, NoDisplayEndsWithTheSurfaceErrorText) {
+    KorvaRunner korva("nodisplay");
+    KorvaRun run = korva.run(
+        {}, "", {"KORVA_VIDEO=window", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find("display"), std::string::npos) << run.output;
+}
+
+TEST(Startup, ScriptThatRunsOutEndsAfterIdleTime) {
+    KorvaRunner korva("idle");
+    KorvaRun run = korva.run({}, "wait 100\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos) << run.output;
+}
+
+TEST(Startup, TerminationSignalShutsDownInOrder) {
+    KorvaRunner korva("sigterm");
+    // The program waits on the real clock until the signal arrives.
+    KorvaRun run = korva.run({}, "", {"KORVA_CLOCK=real", "KORVA_SCRIPT="},
+                             "timeout --preserve-status -s TERM 3");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos) << run.output;
+}
+
+}  // namespace
