@@ -1,0 +1,1 @@
+# Host sound libraries of the virtual sound hardware (owned by the sound work).
