@@ -1,0 +1,106 @@
+// The manual as the viewer shows it: every numbered heading reachable with Chapter, Section and
+// Item, and every line fitting the text window.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+#include <tuple>
+
+#include "docviewer/doc_text.h"
+
+namespace korvadoc {
+namespace {
+
+std::string manualPath() {
+    return KORVADOC_MANUAL;
+}
+
+// The line as shown: control bytes dropped, tabs as eight blanks.
+std::string shown(const std::string& line) {
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '\x03') {
+            if (i + 2 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1])) &&
+                std::isdigit(static_cast<unsigned char>(line[i + 2]))) {
+                i += 2;
+            }
+        } else if (c == '\x04' || c == '\x01') {
+        } else if (c == '\t') {
+            text += "        ";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+struct Number {
+    int chapter, section, item;
+    auto operator<=>(const Number&) const = default;
+    std::string text() const {
+        return std::to_string(chapter) + "." + std::to_string(section) + "." + std::to_string(item);
+    }
+};
+
+class Manual : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        LoadResult loaded = loadDocText(manualPath());
+        ASSERT_EQ(loaded.status, LoadStatus::kOk) << manualPath();
+        text_ = loaded.text;
+        static const std::regex heading(R"(^\s*(\d+)\.(\d+)\.(\d+) \S)");
+        for (int i = 0; i < text_.lineCount(); ++i) {
+            std::smatch m;
+            std::string line = shown(text_.lines[i]);
+            if (std::regex_search(line, m, heading)) {
+                Number n{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+                headings_.push_back({n, i});
+            }
+        }
+    }
+    DocText text_;
+    std::vector<std::pair<Number, int>> headings_;
+};
+
+TEST_F(Manual, EveryHeadingIsWhereChapterSectionAndItemLand) {
+    ASSERT_GE(headings_.size(), 30u);
+    for (const auto& [number, line] : headings_) {
+        EXPECT_EQ(findLine(text_, number.text(), 0), line)
+            << number.text() << " is found first on another line than its heading";
+    }
+}
+
+TEST_F(Manual, NumbersRunInOrderWithoutGaps) {
+    Number previous{0, 0, 0};
+    std::set<Number> seen;
+    for (const auto& [n, line] : headings_) {
+        EXPECT_TRUE(seen.insert(n).second) << n.text() << " twice";
+        bool nextChapter = n.chapter == previous.chapter + 1 && n.section == 0 && n.item == 0;
+        bool nextSection =
+            n.chapter == previous.chapter && n.section == previous.section + 1 && n.item == 0;
+        bool nextItem = n.chapter == previous.chapter && n.section == previous.section &&
+                        n.section > 0 && n.item == previous.item + 1;
+        EXPECT_TRUE(nextChapter || nextSection || nextItem)
+            << n.text() << " follows " << previous.text() << " (line " << line + 1 << ")";
+        previous = n;
+    }
+}
+
+TEST_F(Manual, LinesFitTheWindow) {
+    for (int i = 0; i < text_.lineCount(); ++i) {
+        const std::string& line = text_.lines[i];
+        EXPECT_LE(shown(line).size(), 78u) << "line " << i + 1 << ": " << shown(line);
+        for (std::size_t at = line.find('\x03'); at != std::string::npos;
+             at = line.find('\x03', at + 1)) {
+            ASSERT_LT(at + 2, line.size()) << "line " << i + 1;
+            int colour = std::stoi(line.substr(at + 1, 2));
+            EXPECT_LE(colour, 15) << "line " << i + 1;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvadoc
