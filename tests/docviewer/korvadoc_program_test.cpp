@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 constexpr char kCommandRow[] =
     " Command►     (C)hapter,(S)ection,(I)tem,(F)ind,(N)ext    ↑↓ PgUp PgDn Esc-Exit";
 
-std::string korvadoc() { return KORVADOC_PROGRAM; }
+std::string korvadoc() {
+    return KORVADOC_PROGRAM;
+}
 
 // A folder of its own for each test, with the text files it needs.
 class KorvadocProgram : public ::testing::Test {
