@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint8_t kBarAttr = makeAttr(kBlack, kLightGrey);
 constexpr std::uint8_t kInputAttr = makeAttr(kWhite, kLightGrey);
-constexpr int kBarWidth = 79;  // the last column is left alone, as the PC screen would scroll
+constexpr int kBarWidth = 79;
 constexpr int kEchoPauseMs = 100;
 
 constexpr char kTitle[] =
@@ -48,17 +48,19 @@ void Viewer::redrawAll() {
     drawWindow(top_);
 }
 
+void Viewer::clearBar(int row) {
+    screen_.write(row, 1, std::string(kBarWidth, ' '), kBarAttr);
+}
+
 void Viewer::drawTitleRow() {
-    screen_.clearRows(1, 1, kBarAttr);
+    clearBar(1);
     screen_.write(1, 1, kTitle, kBarAttr);
-    screen_.put(1, TextScreen::kCols, ' ', makeAttr(kLightGrey, kBlack));
     show();
 }
 
 void Viewer::drawCommandRow() {
-    screen_.clearRows(kCommandRow, kCommandRow, kBarAttr);
+    clearBar(kCommandRow);
     screen_.write(kCommandRow, 1, kCommandLine, kBarAttr);
-    screen_.put(kCommandRow, TextScreen::kCols, ' ', makeAttr(kLightGrey, kBlack));
     show();
 }
 
@@ -214,8 +216,7 @@ void Viewer::next() {
 }
 
 void Viewer::drawPrompt(const char* label, const std::string& typed) {
-    screen_.clearRows(kCommandRow, kCommandRow, kBarAttr);
-    screen_.put(kCommandRow, TextScreen::kCols, ' ', makeAttr(kLightGrey, kBlack));
+    clearBar(kCommandRow);
     screen_.write(kCommandRow, 1, label, kBarAttr);
     screen_.put(kCommandRow, 9, 0x10, kBarAttr);
     screen_.write(kCommandRow, kInputCol, typed, kInputAttr);

@@ -35,6 +35,8 @@ class Viewer {
     void redrawAll();
 
   private:
+    // Rows 1 and 25 are cleared over 79 columns only, as the PC screen would scroll otherwise.
+    void clearBar(int row);
     void drawTitleRow();
     void drawCommandRow();
     void drawWindow(int top);
