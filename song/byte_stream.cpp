@@ -1,0 +1,59 @@
+#include "song/byte_stream.h"
+
+#include <cstring>
+
+#include "platform/dos.h"
+
+uint8_t ByteInput::byte() {
+    uint8_t value = 0;
+    bytes(&value, 1);
+    return value;
+}
+
+int16_t ByteInput::word() {
+    uint8_t raw[2] = {0, 0};
+    bytes(raw, 2);
+    return static_cast<int16_t>(static_cast<uint16_t>(raw[0] | (raw[1] << 8)));
+}
+
+void ByteInput::bytes(void* target, std::size_t count) {
+    if (count == 0) return;
+    std::size_t got = failed_ ? 0 : readRaw(target, count);
+    if (got < count) {
+        failed_ = true;
+        std::memset(static_cast<uint8_t*>(target) + got, 0, count - got);
+    }
+}
+
+std::size_t MemoryInput::readRaw(void* target, std::size_t count) {
+    std::size_t available = size_ - position_;
+    if (count > available) count = available;
+    std::memcpy(target, data_ + position_, count);
+    position_ += count;
+    return count;
+}
+
+std::size_t DosFileInput::readRaw(void* target, std::size_t count) {
+    return file_.read(target, count);
+}
+
+void ByteOutput::word(int16_t value) {
+    auto bits = static_cast<uint16_t>(value);
+    uint8_t raw[2] = {static_cast<uint8_t>(bits & 0xFF), static_cast<uint8_t>(bits >> 8)};
+    bytes(raw, 2);
+}
+
+void ByteOutput::bytes(const void* source, std::size_t count) {
+    if (count == 0 || failed_) return;
+    if (writeRaw(source, count) < count) failed_ = true;
+}
+
+std::size_t MemoryOutput::writeRaw(const void* source, std::size_t count) {
+    auto* from = static_cast<const uint8_t*>(source);
+    data.insert(data.end(), from, from + count);
+    return count;
+}
+
+std::size_t DosFileOutput::writeRaw(const void* source, std::size_t count) {
+    return file_.write(source, count);
+}

@@ -1,0 +1,86 @@
+// Little-endian byte streams for the song's file formats, over a DOS file or over memory (the
+// latter for tests, fuzzing and size checks). A stream remembers its first failure, so that a
+// whole file is read or written and the error tested once afterwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+class DosFile;
+}
+
+class ByteInput {
+  public:
+    virtual ~ByteInput() = default;
+    uint8_t byte();
+    int16_t word();
+    // Reads count bytes; on a short read the rest is zero and the stream has failed.
+    void bytes(void* target, std::size_t count);
+    bool failed() const { return failed_; }
+
+  protected:
+    virtual std::size_t readRaw(void* target, std::size_t count) = 0;
+
+  private:
+    bool failed_ = false;
+};
+
+class MemoryInput : public ByteInput {
+  public:
+    MemoryInput(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  protected:
+    std::size_t readRaw(void* target, std::size_t count) override;
+
+  private:
+    const uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_ = 0;
+};
+
+class DosFileInput : public ByteInput {
+  public:
+    explicit DosFileInput(platform::DosFile& file) : file_(file) {}
+
+  protected:
+    std::size_t readRaw(void* target, std::size_t count) override;
+
+  private:
+    platform::DosFile& file_;
+};
+
+class ByteOutput {
+  public:
+    virtual ~ByteOutput() = default;
+    void byte(uint8_t value) { bytes(&value, 1); }
+    void word(int16_t value);
+    void bytes(const void* source, std::size_t count);
+    bool failed() const { return failed_; }
+
+  protected:
+    virtual std::size_t writeRaw(const void* source, std::size_t count) = 0;
+
+  private:
+    bool failed_ = false;
+};
+
+class MemoryOutput : public ByteOutput {
+  public:
+    std::vector<uint8_t> data;
+
+  protected:
+    std::size_t writeRaw(const void* source, std::size_t count) override;
+};
+
+class DosFileOutput : public ByteOutput {
+  public:
+    explicit DosFileOutput(platform::DosFile& file) : file_(file) {}
+
+  protected:
+    std::size_t writeRaw(const void* source, std::size_t count) override;
+
+  private:
+    platform::DosFile& file_;
+};

@@ -1,0 +1,205 @@
+#include "song/spelling.h"
+
+#include <cstdint>
+
+#include "song/chords.h"
+
+namespace {
+
+// Letters in the order the key signature alters them.
+constexpr int kSharpOrder[7] = {kStepF, kStepC, kStepG, kStepD, kStepA, kStepE, kStepB};
+constexpr int kFlatOrder[7] = {kStepB, kStepE, kStepA, kStepD, kStepG, kStepC, kStepF};
+
+// Accidental of the context key for a pitch class (the rules by key, sharp and flat side).
+int accidentalInKey(int key, int pitchClass) {
+    if (key == 7 && (pitchClass == 0 || pitchClass == 5)) return kSharp;   // B#, E#
+    if (key == 6 && pitchClass == 5) return kSharp;                        // E#
+    if (key == 15 && (pitchClass == 4 || pitchClass == 11)) return kFlat;  // Fb, Cb
+    if (key == 14 && pitchClass == 11) return kFlat;                       // Cb
+    if (!isBlackKey(pitchClass)) return kNoAccidental;
+    return isSharpSide(key) ? kSharp : kFlat;
+}
+
+int pitchClassOf(int pitch) {
+    return ((pitch % 12) + 12) % 12;
+}
+
+}  // namespace
+
+int keyAccidentalOf(int key, int step) {
+    if (step < 0 || step > 6) return kNoAccidental;
+    if (key >= 1 && key <= 7) {
+        for (int i = 0; i < key; ++i)
+            if (kSharpOrder[i] == step) return kSharp;
+    } else if (key >= 9 && key <= 15) {
+        for (int i = 0; i < key - 8; ++i)
+            if (kFlatOrder[i] == step) return kFlat;
+    }
+    return kNoAccidental;
+}
+
+bool inKey(int key, int pitch) {
+    int pitchClass = pitchClassOf(pitch);
+    for (int step = 0; step < 7; ++step) {
+        int alteration = keyAccidentalOf(key, step);
+        int scaleClass =
+            semitoneOfStep(step) + (alteration == kSharp ? 1 : 0) - (alteration == kFlat ? 1 : 0);
+        if (pitchClassOf(scaleClass) == pitchClass) return true;
+    }
+    return false;
+}
+
+bool agreesWithKey(int key, int step, int accidental) {
+    int given = keyAccidentalOf(key, step);
+    if (given != kNoAccidental) return accidental == given;
+    return accidental == kNoAccidental || accidental == kNatural;
+}
+
+Note spellNote(int clef, int pitch, int duration, int key, int chordContext) {
+    Note note;
+    note.pitch = static_cast<uint8_t>(pitch);
+    note.duration = static_cast<int16_t>(duration);
+    note.flags = 0;
+    if (pitch >= kRestPitch) {
+        note.pitch = kRestPitch;
+        note.step = kNoStep;
+        note.accidental = kNoAccidental;
+        note.octave = 0;
+        placeNote(note, clef);
+        return note;
+    }
+    int contextKey = key;
+    if (isChord(chordContext)) {
+        int chordKeyCode = chordKey(chordContext, key);
+        if (inKey(chordKeyCode, pitch)) contextKey = chordKeyCode;
+    }
+    int accidental = accidentalInKey(contextKey, pitchClassOf(pitch));
+    int natural = pitch + (accidental == kSharp ? -1 : 0) + (accidental == kFlat ? 1 : 0);
+    if (natural < 0 || natural > 127) {  // B# below pitch 0 or Fb above 127: write it plainly
+        natural = pitch;
+        accidental = kNoAccidental;
+    }
+    int step = stepOfPitchClass(pitchClassOf(natural));
+    note.step = static_cast<int16_t>(step);
+    note.accidental = static_cast<int16_t>(accidental);
+    note.octave = static_cast<int8_t>(octaveOfNatural(natural));
+    placeNote(note, clef);
+    return note;
+}
+
+void placeNote(Note& note, int clef) {
+    note.setFlag(Note::kOnLine, false);
+    note.ledgerExtra = 0;
+    if (note.isRest()) {
+        note.staffLine = clef == kTreble ? 6 : 18;
+        return;
+    }
+    int o = note.octave;
+    int s = note.step;
+    int c;
+    if (o <= 0) {
+        int d = -7 * o - s;
+        if (d % 2 != 0)
+            d -= 1;
+        else
+            note.setFlag(Note::kOnLine, true);
+        c = d / 2 + (clef == kTreble ? 11 : 17);
+    } else {
+        int d = 7 * o + s - 7;
+        if (d % 2 != 0)
+            d += 1;
+        else
+            note.setFlag(Note::kOnLine, true);
+        c = (clef == kTreble ? 11 : 17) - d / 2;
+    }
+    int onLine = note.onLine() ? 1 : 0;
+    int extra = 0;
+    if (c < 0 || (c == 0 && onLine)) {
+        extra = onLine - c;
+        note.staffLine = static_cast<uint8_t>(onLine);
+    } else if (c > 25) {
+        extra = c - 25;
+        note.staffLine = 25;
+    } else {
+        note.staffLine = static_cast<uint8_t>(c);
+    }
+    note.ledgerExtra = static_cast<uint8_t>(extra > 255 ? 255 : extra);
+}
+
+namespace {
+
+struct AccidentalState {
+    uint8_t table[kClefCount][128];
+
+    explicit AccidentalState(int key) {
+        for (int natural = 0; natural < 128; ++natural) {
+            int step = stepOfPitchClass(natural % 12);
+            uint8_t given = static_cast<uint8_t>(keyAccidentalOf(key, step));
+            table[kTreble][natural] = table[kBass][natural] = given;
+        }
+    }
+
+    void apply(Note& note, int clef, int key) {
+        int natural = naturalPitchOf(note.step, note.octave);
+        bool inTable = natural >= 0 && natural < 128 && note.step >= 0 && note.step < 7;
+        int t = inTable ? table[clef][natural] : kNoAccidental;
+        bool show;
+        if (agreesWithKey(key, note.step, note.accidental)) {
+            if (note.accidental == kNatural) note.accidental = kNoAccidental;
+            show = false;
+        } else {
+            if (note.accidental == kNoAccidental) note.accidental = kNatural;
+            show = true;
+        }
+        if ((t == kSharp || t == kFlat) && note.accidental == kNoAccidental) {
+            note.accidental = kNatural;
+            show = true;
+        }
+        if (t != kNoAccidental) {
+            if (show && note.accidental == t) show = false;
+            if (t == kNatural && !show && (note.accidental == kSharp || note.accidental == kFlat))
+                show = true;
+        }
+        note.setShowAccidental(show);
+        if (inTable) table[clef][natural] = static_cast<uint8_t>(note.accidental);
+    }
+};
+
+}  // namespace
+
+void prepareMeasure(Measure& measure, const Column* upTo) {
+    AccidentalState state(measure.key);
+    FarListNode* node = measure.columns.first;
+    for (int32_t i = 0; i < measure.columns.count; ++i, node = node->next) {
+        auto* column = static_cast<Column*>(node->item);
+        if (column == upTo) break;
+        recogniseChord(*column);
+        nameChord(*column);
+        for (int clef = 0; clef < kClefCount; ++clef) {
+            column->notes[clef].forEach([&](Note* note) {
+                if (!note->isRest()) state.apply(*note, clef, measure.key);
+            });
+        }
+    }
+}
+
+void respellMeasure(Measure& measure, int clef) {
+    int lastChord = kNoChord;
+    measure.columns.forEach([&](Column* column) {
+        if (lastChord != kNoChord) return;
+        recogniseChord(*column);
+        if (isChord(column->chordCode)) lastChord = column->chordCode;
+    });
+    measure.columns.forEach([&](Column* column) {
+        recogniseChord(*column);
+        int context = isChord(column->chordCode) ? column->chordCode : lastChord;
+        column->notes[clef].forEach([&](Note* note) {
+            if (note->isRest()) return;
+            Note spelled = spellNote(clef, note->pitch, note->duration, measure.key, context);
+            spelled.flags = static_cast<uint8_t>(note->flags & (Note::kFingerBits | Note::kTie));
+            *note = spelled;
+        });
+        if (isChord(column->chordCode)) lastChord = column->chordCode;
+    });
+    measure.dirty = 1;
+}

@@ -1,0 +1,97 @@
+#include "song/timeline.h"
+
+namespace {
+
+int leadDuration(const Column* column, int clef) {
+    return column->notes[clef].firstItem()->duration;
+}
+
+// Whether the column starts a triplet group: it and the next two columns with notes in the
+// clef carry the clef's triplet flag, and the highest note of each has the first column's
+// shortest duration.
+bool startsTripletGroup(FarListNode* node, int32_t remaining, int clef) {
+    auto* first = static_cast<const Column*>(node->item);
+    int duration = first->shortestDuration(clef);
+    if (leadDuration(first, clef) != duration) return false;
+    int found = 0;
+    for (node = node->next, --remaining; remaining > 0 && found < 2;
+         node = node->next, --remaining) {
+        auto* column = static_cast<const Column*>(node->item);
+        if (!column->hasNotes(clef)) continue;
+        if (!column->triplet(clef) || leadDuration(column, clef) != duration) return false;
+        ++found;
+    }
+    return found == 2;
+}
+
+// Walks the clef's time line; stop(column, start) ends the walk early when it returns true.
+// Returns the time reached.
+template <class Stop>
+Rational walkClef(const Measure& measure, int clef, Stop stop) {
+    Rational time;
+    Rational tripletAdvance;
+    int tripletLeft = 0;
+    FarListNode* node = measure.columns.first;
+    for (int32_t i = 0; i < measure.columns.count; ++i, node = node->next) {
+        auto* column = static_cast<const Column*>(node->item);
+        if (stop(column, time)) return time;
+        if (!column->hasNotes(clef)) continue;
+        if (tripletLeft > 0) {
+            time += tripletAdvance;
+            --tripletLeft;
+        } else if (column->triplet(clef) &&
+                   startsTripletGroup(node, measure.columns.count - i, clef)) {
+            tripletAdvance = durationLength(column->shortestDuration(clef)) * Rational(2, 3);
+            time += tripletAdvance;
+            tripletLeft = 2;
+        } else {
+            time += durationLength(column->shortestDuration(clef));
+        }
+    }
+    return time;
+}
+
+}  // namespace
+
+Rational clefStartTime(const Measure& measure, const Column* column, int clef) {
+    return walkClef(measure, clef, [&](const Column* c, Rational) { return c == column; });
+}
+
+Rational clefTotalTime(const Measure& measure, int clef) {
+    return walkClef(measure, clef, [](const Column*, Rational) { return false; });
+}
+
+Rational beatPositionOf(const Measure& measure, const Column* column) {
+    if (column == nullptr || column->isEmpty()) return Rational(0);
+    int clef = column->hasNotes(kTreble) || !column->hasNotes(kBass) ? kTreble : kBass;
+    return Rational(1) + clefStartTime(measure, column, clef) * Rational(measure.timeDenominator);
+}
+
+Rational beatPosition(const Measure& measure) {
+    return beatPositionOf(measure, measure.columns.cursorItem());
+}
+
+bool isFullMeasureRest(const Measure& measure, int clef) {
+    int withNotes = 0;
+    bool wholeRest = false;
+    measure.columns.forEach([&](const Column* column) {
+        if (!column->hasNotes(clef)) return;
+        ++withNotes;
+        const Note* note = column->notes[clef].firstItem();
+        wholeRest =
+            column->notes[clef].count == 1 && note->isRest() && note->duration == kWholeNote;
+    });
+    return withNotes == 1 && wholeRest;
+}
+
+Rational clefLength(const Measure& measure, int clef) {
+    if (isFullMeasureRest(measure, clef)) return Rational(measure.timeNumerator);
+    return clefTotalTime(measure, clef) * Rational(measure.timeDenominator);
+}
+
+bool clefEmpty(const Measure& measure, int clef) {
+    bool empty = true;
+    measure.columns.forEach(
+        [&](const Column* column) { empty = empty && !column->hasNotes(clef); });
+    return empty;
+}
