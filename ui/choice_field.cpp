@@ -1,0 +1,55 @@
+#include "ui/entry_field.h"
+#include "ui/input.h"
+
+ChoiceField::ChoiceField(int left, int top, int right, int bottom, const char* label, int labelFace,
+                         int labelText, int key, int underlineIndex, int keyKind,
+                         int labelPressedText, int maxLen, int valueBack, int valueCol,
+                         const char* const* choiceTexts, int count, int initialChoice)
+    : TextField(left, top, right, bottom, label, labelFace, labelText, key, underlineIndex, keyKind,
+                labelPressedText, "", maxLen, valueBack, valueCol),
+      choices(choiceTexts),
+      choiceCount(static_cast<int16_t>(count)),
+      choice(0) {
+    setChoice(initialChoice);
+}
+
+void ChoiceField::setChoice(int index) {
+    if (choiceCount <= 0 || choices == nullptr) return;
+    if (index < 0 || index >= choiceCount) index = 0;
+    choice = static_cast<int16_t>(index);
+    value = choices[choice];
+}
+
+int16_t ChoiceField::edit() {
+    showHint();
+    const int16_t start = choice;
+    bool cancelled = false;
+    for (;;) {
+        waitEvent();
+        int next = -1;
+        if (inputEvent.source == 0) {
+            if (inputEvent.kind == 1 && inputEvent.code == kKeyEnter) break;
+            if (inputEvent.kind == 1 && inputEvent.code == kKeyEscape) {
+                cancelled = true;
+                next = start;
+            } else if ((inputEvent.kind == 1 && inputEvent.code == kKeySpace) ||
+                       (inputEvent.kind == 2 && inputEvent.code == kScanUp)) {
+                next = choice + 1 < choiceCount ? choice + 1 : 0;
+            } else if (inputEvent.kind == 2 && inputEvent.code == kScanDown) {
+                next = choice > 0 ? choice - 1 : choiceCount - 1;
+            }
+        } else {
+            if (inEditArea(mouseX, mouseY) == 0) break;
+            if (mouseEvent == kMouseLeftPress || mouseEvent == kMouseLeftDouble)
+                next = choice + 1 < choiceCount ? choice + 1 : 0;
+        }
+        if (next >= 0 && choiceCount > 0) {
+            const int oldLength = static_cast<int>(value.length());
+            setChoice(next);
+            drawValueOver(oldLength);
+        }
+        if (cancelled) break;
+    }
+    eraseHint();
+    return cancelled ? 1 : 0;
+}
