@@ -39,11 +39,11 @@ bool SafeWrite::commit(bool writeFailed) {
     open_ = false;
     if (platform::dosRename(temporary_, target_)) return true;
     // DOS renames only onto a free name: the complete new file exists, so the old one may go.
-    if (platform::dosFileExists(target_) && platform::dosDelete(target_) &&
-        platform::dosRename(temporary_, target_))
-        return true;
-    if (platform::dosFileExists(target_)) platform::dosDelete(temporary_);
-    // Otherwise the temporary file is the only copy left of the data: it stays.
+    if (platform::dosFileExists(target_) && platform::dosDelete(target_)) {
+        if (platform::dosRename(temporary_, target_)) return true;
+        return false;  // the temporary file is now the only copy of the data: it stays
+    }
+    platform::dosDelete(temporary_);
     return false;
 }
 

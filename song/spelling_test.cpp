@@ -231,7 +231,7 @@ TEST_F(PrepareTest, RespellingUsesEachColumnsChordOrTheLastOne) {
     measure.deleteAllColumns();
     measure.key = 8;
     song->currentKey = 8;  // columns without an owner spell in the current key
-    Column lone;  // before any chord: spelled with the measure's first chord (E major)
+    Column lone;           // before any chord: spelled with the measure's first chord (E major)
     lone.addNote(kTreble, 68, 5, kNoChord);
     lone.notes[kTreble].firstItem()->setFinger(2);
     lone.notes[kTreble].firstItem()->setTie(true);

@@ -1,0 +1,12 @@
+// A song or buffer as plain text, one line per song, measure, column and note: for the
+// command-line companion and for comparing songs.
+#pragma once
+
+#include <string>
+
+#include "song/measure.h"
+#include "song/song_settings.h"
+#include "ui/far_list.h"
+
+std::string songText(const SongSettings& settings, int textMode,
+                     const FarListOf<Measure>& measures);
