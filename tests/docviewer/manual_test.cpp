@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <regex>
+#include <cctype>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -45,20 +45,31 @@ struct Number {
     }
 };
 
+// The number of a heading line: "a.b.c Title", blanks allowed before it.
+std::optional<Number> headingNumber(const std::string& line) {
+    std::size_t at = line.find_first_not_of(' ');
+    int parts[3];
+    for (int k = 0; k < 3; ++k) {
+        std::size_t start = at;
+        while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) ++at;
+        if (at == start || at - start > 3) return std::nullopt;
+        parts[k] = std::stoi(line.substr(start, at - start));
+        char end = k < 2 ? '.' : ' ';
+        if (at >= line.size() || line[at] != end) return std::nullopt;
+        ++at;
+    }
+    if (at >= line.size() || line[at] == ' ') return std::nullopt;
+    return Number{parts[0], parts[1], parts[2]};
+}
+
 class Manual : public ::testing::Test {
   protected:
     void SetUp() override {
         LoadResult loaded = loadDocText(manualPath());
         ASSERT_EQ(loaded.status, LoadStatus::kOk) << manualPath();
         text_ = loaded.text;
-        static const std::regex heading(R"(^\s*(\d+)\.(\d+)\.(\d+) \S)");
         for (int i = 0; i < text_.lineCount(); ++i) {
-            std::smatch m;
-            std::string line = shown(text_.lines[i]);
-            if (std::regex_search(line, m, heading)) {
-                Number n{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
-                headings_.push_back({n, i});
-            }
+            if (auto n = headingNumber(shown(text_.lines[i]))) headings_.push_back({*n, i});
         }
     }
     DocText text_;
