@@ -288,5 +288,39 @@ TEST_F(KorvadocProgram, WithoutTerminalOrDisplayExplainsAndFails) {
     }
 }
 
+TEST_F(KorvadocProgram, WithoutTerminalOpensATerminalWindow) {
+    // A stand-in terminal program: notes its arguments and runs the command after -e, here
+    // still without a terminal, so the run inside reports back through its exit status.
+    fs::create_directories(folder_ / "fakebin");
+    writeFile("fakebin/x-terminal-emulator",
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../args.txt\"\n"
+              "while [ \"$1\" != -e ]; do shift; done\n"
+              "shift\n"
+              "exec \"$@\"\n");
+    fs::permissions(folder_ / "fakebin/x-terminal-emulator", fs::perms::owner_all);
+    writeNumbered("DOC.TXT", 5);
+    struct Case {
+        const char* file;
+        int status;
+    };
+    const Case cases[] = {{"DOC.TXT", 25}, {"NOSUCH.TXT", 2}, {"'two words.txt'", 2}};
+    for (const Case& c : cases) {
+        std::string command =
+            "cd " + shellQuote(folder_.string()) + " && PATH=\"$PWD/fakebin:$PATH\" DISPLAY=:99 " +
+            shellQuote(korvadoc()) + " " + c.file + " </dev/null >/dev/null 2>/dev/null";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.file;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.file;
+        std::ifstream in(folder_ / "args.txt");
+        std::string args((std::istreambuf_iterator<char>(in)), {});
+        std::string unquoted = c.file[0] == '\'' ? "two words.txt" : c.file;
+        EXPECT_NE(args.find("-e\n"), std::string::npos) << args;
+        EXPECT_NE(args.find("\n" + unquoted + "\n"), std::string::npos)
+            << "the file name reaches the window's run as one argument: " << args;
+        fs::remove(folder_ / "args.txt");
+    }
+}
+
 }  // namespace
 }  // namespace korvadoc::testing
