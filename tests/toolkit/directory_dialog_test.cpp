@@ -1,0 +1,227 @@
+#include "ui/directory_dialog.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/surface.h"
+#include "tests/toolkit/toolkit_session.h"
+#include "ui/dialog.h"
+#include "ui/graphics.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> messages;
+
+// Drive C: over a folder of our own holding SONGS (long and mixed-case names among them, a
+// subfolder SUB) and MANY (hundreds of files); the program's folder is SONGS.
+class FileDialog : public ToolkitSession {
+  protected:
+    void SetUp() override {
+        ToolkitSession::SetUp();
+        root_ = fs::current_path() / "toolkit-drive";
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "songs" / "sub");
+        fs::create_directories(root_ / "many");
+        for (const char* name : {"alpha.pno", "Moonlight Sonata.pno", "mixedCase.Pno", "m2.pno",
+                                 "ZETA.PNO", "beta.mid", "notes.txt"})
+            touch(root_ / "songs" / name);
+        touch(root_ / "songs" / "sub" / "inner.pno");
+        touch(root_ / "songs" / "sub" / "Second Movement.PNO");
+        for (int i = 0; i < 300; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Take %03d of the song.pno", i);
+            touch(root_ / "many" / name);
+        }
+        oldCwd_ = fs::current_path();
+        setenv("KORVA_DRIVE_C", root_.c_str(), 1);
+        fs::current_path(root_ / "songs");
+        forgetDialogLocation();
+        messages.clear();
+        savedHooks_ = programHooks;
+        programHooks.showMessage = [](const char* text) { messages.emplace_back(text); };
+    }
+    void TearDown() override {
+        programHooks = savedHooks_;
+        fs::current_path(oldCwd_);
+        unsetenv("KORVA_DRIVE_C");
+        ToolkitSession::TearDown();
+    }
+    static void touch(const fs::path& path) { std::ofstream(path) << "x"; }
+    // The DOS names of the folder's files that match the pattern, sorted.
+    static std::vector<std::string> dosNames(const char* pattern) {
+        std::vector<std::string> names;
+        platform::FindData data;
+        for (bool ok = platform::dosFindFirst(pattern, 0, data); ok;
+             ok = platform::dosFindNext(data))
+            names.emplace_back(data.name);
+        platform::dosFindClose(data);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string programFolder() const {
+        char folder[80] = "";
+        platform::dosGetCurrentDir(0, folder, sizeof folder);
+        return folder;
+    }
+
+    fs::path root_, oldCwd_;
+    ProgramHooks savedHooks_{};
+};
+
+TEST_F(FileDialog, ListsTheFolderWithAliasesAndChoosesByLetterAndEnter) {
+    const std::vector<std::string> names = dosNames("*.PNO");
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [](const std::string& n) { return n.find('~') != std::string::npos; }));
+    paintScreen(1);
+    const std::string shot = snapshotPath("directory");
+    std::vector<std::string> script = {"wait 50", "snapshot " + shot};
+    for (const std::string& line : keys({"m", "Enter"})) script.push_back(line);
+    play(script);
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open Song", pattern, path), 0);
+    // M finds the first M name after the selection (the first row).
+    const auto m =
+        std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'M'; });
+    EXPECT_EQ(std::string(path.text()), "C:\\SONGS\\" + *m);
+    EXPECT_EQ(programFolder(), "SONGS");
+
+    Snapshot s;
+    ASSERT_TRUE(s.load(shot));
+    EXPECT_EQ(s.colourAt(151, 60), 15);  // the window
+    EXPECT_EQ(s.colourAt(150, 60), 1);
+    // Five rows of names, the first selected (colour 13 behind white text), then black.
+    for (int k = 0; k < 5; ++k) {
+        const int y = 145 + 8 + 11 * k;
+        EXPECT_GT(s.count(186, y, 186 + 8 * 12, y + 7, 15), 0) << "row " << k;
+    }
+    EXPECT_EQ(s.colourAt(178, 153), 13);
+    EXPECT_EQ(s.colourAt(178, 164), 0);
+    EXPECT_EQ(s.count(186, 208, 290, 215, 15), 0);  // no sixth row
+    // The folder list shows SUB; the path line and the info line are written.
+    EXPECT_GT(s.count(362, 145, 440, 260, 15), 0);
+    EXPECT_GT(s.count(166, 275, 300, 282, 0), 0);
+    EXPECT_GT(s.count(166, 286, 260, 293, 0), 0);
+    // The screen under the window came back.
+    EXPECT_EQ(platform::pagePixel(0, 300, 200), 1);
+}
+
+TEST_F(FileDialog, TypedNameInSaveModeBecomesTheFullPathWithExtension) {
+    play(keys({"T", "E", "S", "T", "Enter"}));
+    TextString pattern("*.PNO"), path("SONG.PNO");
+    EXPECT_EQ(chooseFile(3, "Save Song", pattern, path), 0);
+    EXPECT_STREQ(path.text(), "C:\\SONGS\\TEST.PNO");
+
+    struct Case {
+        int mode;
+        const char* expected;
+    } cases[] = {
+        {5, "C:\\SONGS\\TEST.MID"}, {7, "C:\\SONGS\\TEST.BUF"}, {9, "C:\\SONGS\\TEST.LRC"}};
+    for (const Case& c : cases) {
+        play(keys({"t", "e", "s", "t", "Enter"}));
+        EXPECT_EQ(chooseFile(c.mode, "Save", pattern, path), 0);
+        EXPECT_STREQ(path.text(), c.expected);
+    }
+    play(keys({"N", "E", "W", ".", "X", "Enter"}));
+    EXPECT_EQ(chooseFile(3, "Save Song", pattern, path), 0);
+    EXPECT_STREQ(path.text(), "C:\\SONGS\\NEW.X");
+}
+
+TEST_F(FileDialog, TypedPatternChangesTheFileList) {
+    // Leave the file list, open the name field, type the pattern for MIDI files; the file list
+    // then holds BETA.MID alone and Enter chooses it.
+    play(keys({"Esc", "N", "*", ".", "M", "I", "D", "Enter", "Enter"}));
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_STREQ(path.text(), "C:\\SONGS\\BETA.MID");
+    EXPECT_STREQ(pattern.text(), "*.MID");
+}
+
+TEST_F(FileDialog, TypedFolderChangesIntoItAndIsRemembered) {
+    play(keys({"Esc", "N", "s", "u", "b", "\\", "Enter", "i", "Enter"}));
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_STREQ(path.text(), "C:\\SONGS\\SUB\\INNER.PNO");
+    EXPECT_EQ(programFolder(), "SONGS");
+    // The next dialog opens where this one was left.
+    play(keys({"Enter"}));
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_STREQ(path.text(), "C:\\SONGS\\SUB\\INNER.PNO");
+    // ".." goes back up.
+    play(keys({"Esc", "N", ".", ".", "Enter", "z", "Enter"}));
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_STREQ(path.text(), "C:\\SONGS\\ZETA.PNO");
+}
+
+TEST_F(FileDialog, FolderListChangesFolderAndTabMovesOn) {
+    // D runs the folder list, S selects SUB, Enter enters it; Tab goes on to the name field,
+    // Tab again to the file list (now SUB's), End selects its last entry.
+    play(keys({"Esc", "D", "S", "Enter", "Tab", "Tab", "End", "Enter"}));
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    const std::string chosen = path.text();
+    EXPECT_EQ(chosen.rfind("C:\\SONGS\\SUB\\SECOND", 0), 0u) << chosen;
+}
+
+TEST_F(FileDialog, CancelKeepsThePathAndTheProgramFolder) {
+    play(keys({"Esc", "Esc"}));
+    TextString pattern("*.PNO"), path("OLD.PNO");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 1);
+    EXPECT_STREQ(path.text(), "OLD.PNO");
+    EXPECT_EQ(programFolder(), "SONGS");
+    EXPECT_EQ(helpContext, 0);
+}
+
+TEST_F(FileDialog, BadFolderPutsThePatternBack) {
+    play(keys({"Esc", "N", "n", "o", "n", "e", "\\", "x", "Enter", "Esc", "Esc"}));
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 1);
+    EXPECT_EQ(programFolder(), "SONGS");
+}
+
+TEST_F(FileDialog, HundredsOfLongNamesScrollAndSearch) {
+    fs::current_path(root_ / "many");
+    const std::vector<std::string> names = dosNames("*.PNO");
+    ASSERT_EQ(names.size(), 300u);
+    play(keys({"End", "Up", "Enter"}));
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_EQ(std::string(path.text()), "C:\\MANY\\" + names[298]);
+
+    play(keys({"PgDn", "PgDn", "Down", "Enter"}));
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_EQ(std::string(path.text()), "C:\\MANY\\" + names[21]);
+}
+
+TEST_F(FileDialog, HelpGetsTheSavedScreenAndContext) {
+    static int helpCalls = 0;
+    static int contextSeen = -1;
+    static bool screenGiven = false;
+    helpCalls = 0;
+    const DialogHooks saved = dialogHooks;
+    dialogHooks.showHelp = [](void* screen, uint16_t size) -> void* {
+        ++helpCalls;
+        contextSeen = helpContext;
+        screenGiven = screen != nullptr && size > 0;
+        return screen;
+    };
+    play(keys({"Esc", "H", "Esc"}));
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 1);
+    dialogHooks = saved;
+    EXPECT_EQ(helpCalls, 1);
+    EXPECT_EQ(contextSeen, 11);
+    EXPECT_TRUE(screenGiven);
+}
+
+}  // namespace
