@@ -15,11 +15,14 @@
 namespace {
 
 std::vector<uint8_t> fixtureBytes(const char* name) {
-    const char* source = std::getenv("KORVA_SOURCE_DIR");
-    std::string path = std::string(source ? source : ".") + "/tests/song/fixtures/" + name;
+    std::string path = std::string(KORVA_SONG_FIXTURES) + "/" + name;
     std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    if (bytes.empty()) {
+        ADD_FAILURE() << "missing fixture " << path;
+        bytes.resize(200);  // keeps the tests that index it from reading outside
+    }
+    return bytes;
 }
 
 std::string fixtureText(const char* name) {
