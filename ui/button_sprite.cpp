@@ -1,8 +1,8 @@
 #include "ui/button_sprite.h"
 
-SpriteButton::SpriteButton(int left, int top, int right, int bottom, const char* caption,
-                           int face, int textCol, int bevelWidth, ButtonAction buttonAction,
-                           int key, int underlineIndex, int keyKind, int pressedFaceColour,
+SpriteButton::SpriteButton(int left, int top, int right, int bottom, const char* caption, int face,
+                           int textCol, int bevelWidth, ButtonAction buttonAction, int key,
+                           int underlineIndex, int keyKind, int pressedFaceColour,
                            int pressedTextColour, const Sprite& image)
     : Button(left, top, right, bottom, caption, face, textCol, bevelWidth, buttonAction, key,
              underlineIndex, keyKind, pressedFaceColour, pressedTextColour),

@@ -199,8 +199,7 @@ TEST_F(Fields, ChoiceCyclesBothWaysAndEscapeRestores) {
         {{{' ', 0x39}, {' ', 0x39}, {27, 0x01}}, 1, 0},
     };
     for (const Case& c : cases) {
-        ChoiceField field(100, 100, 250, 125, "Level ", 7, 0, 'L', 0, 1, 15, 6, 0, 15, names, 3,
-                          0);
+        ChoiceField field(100, 100, 250, 125, "Level ", 7, 0, 'L', 0, 1, 15, 6, 0, 15, names, 3, 0);
         field.draw();
         for (auto [character, scan] : c.keys) platform::biosPushKey(character, scan);
         EXPECT_EQ(field.edit(), c.result);
@@ -214,7 +213,7 @@ TEST_F(Fields, ValueSitsInsideTheSunkenBox) {
     EXPECT_EQ(field.valueX, 40 + 166 + 10 + 8 + 1);
     EXPECT_EQ(field.valueY, 104);
     field.draw();
-    EXPECT_EQ(platform::pagePixel(0, 207, 95), 8);  // the box's shaded top edge: sunken
+    EXPECT_EQ(platform::pagePixel(0, 207, 95), 8);   // the box's shaded top edge: sunken
     EXPECT_EQ(platform::pagePixel(0, 217, 100), 0);  // value background
     EXPECT_EQ(platform::pagePixel(0, 216, 100), 7);  // inset
     EXPECT_GT(inkIn(field.valueX, field.valueY, field.valueX + 63, field.valueY + 7, 15), 0);

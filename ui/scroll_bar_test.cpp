@@ -49,8 +49,8 @@ TEST_F(Bar, ShortRangeGivesThumbPositionsOneThumbApart) {
         list.placeThumb();
         const int top = list.channel.y1 + (value - 1) * e;
         EXPECT_EQ(list.thumb.y1, top);
-        EXPECT_EQ(platform::pagePixel(0, 315, top), 15) << value;          // lit top edge
-        EXPECT_EQ(platform::pagePixel(0, 315, top + e), 8) << value;       // shaded bottom edge
+        EXPECT_EQ(platform::pagePixel(0, 315, top), 15) << value;     // lit top edge
+        EXPECT_EQ(platform::pagePixel(0, 315, top + e), 8) << value;  // shaded bottom edge
         EXPECT_EQ(platform::pagePixel(0, 315, top - 1), value == 1 ? 8 : 7) << value;
     }
     // The old thumb was erased to the track's face.
@@ -81,10 +81,10 @@ TEST_F(Bar, KeysStepPageAndJumpWithinTheRange) {
     struct Case {
         int start, code, kind, expected, back, forward;
     } cases[] = {
-        {5, kScanPageUp, 2, 1, 0, 0},   {5, kScanPageDown, 2, 15, 0, 0},
+        {5, kScanPageUp, 2, 1, 0, 0},     {5, kScanPageDown, 2, 15, 0, 0},
         {35, kScanPageDown, 2, 40, 0, 0}, {20, kScanHome, 2, 1, 0, 0},
-        {20, kScanEnd, 2, 40, 0, 0},    {20, kScanUp, 2, 19, 1, 0},
-        {1, kScanUp, 2, 1, 1, 0},       {20, kScanDown, 2, 21, 0, 1},
+        {20, kScanEnd, 2, 40, 0, 0},      {20, kScanUp, 2, 19, 1, 0},
+        {1, kScanUp, 2, 1, 1, 0},         {20, kScanDown, 2, 21, 0, 1},
     };
     for (const Case& c : cases) {
         bar.current = static_cast<int16_t>(c.start);
