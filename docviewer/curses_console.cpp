@@ -3,6 +3,8 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <signal.h>
+#include <term.h>  // after curses.h; only for checking the terminal type
+#include <unistd.h>
 
 #include <clocale>
 #include <cstring>
@@ -120,13 +122,13 @@ struct CursesConsole::State {
         bkgdset(' ' | COLOR_PAIR(0));
         erase();
         std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
-        const std::string lines[] = {
+        const std::string message[] = {
             "KORVADOC needs a terminal of at least 80 x 25 characters.",
             "This one has " + size + ".",
             "Make the window larger, or press Esc to leave.",
         };
         int row = 0;
-        for (const std::string& text : lines) {
+        for (const std::string& text : message) {
             if (row >= LINES) break;
             mvaddnstr(row++, 0, text.c_str(), COLS);
         }
@@ -135,12 +137,22 @@ struct CursesConsole::State {
     }
 };
 
-CursesConsole::CursesConsole() : state_(std::make_unique<State>()) {
+std::unique_ptr<CursesConsole> CursesConsole::open() {
     std::setlocale(LC_ALL, "");
     // The screen shows code page 437 as Unicode, so it needs a UTF-8 terminal.
     if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
     set_escdelay(25);
-    initscr();
+    // curses ends the program over a terminal type it does not know; ask first.
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return nullptr;
+    del_curterm(cur_term);
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen) return nullptr;
+    set_term(screen);
+    return std::unique_ptr<CursesConsole>(new CursesConsole());
+}
+
+CursesConsole::CursesConsole() : state_(std::make_unique<State>()) {
     raw();  // Ctrl-C arrives as a key: Ctrl-Break redraws instead of ending the program
     noecho();
     nonl();

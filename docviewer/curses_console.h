@@ -12,8 +12,9 @@ namespace korvadoc {
 // message instead of the screen until it is made large enough; only Esc is taken meanwhile.
 class CursesConsole : public Console {
   public:
-    // Takes over the terminal; the destructor gives it back, cleared, in its normal colours.
-    CursesConsole();
+    // Takes over the terminal; nothing when curses cannot drive it (an unknown TERM). The
+    // destructor gives the terminal back, cleared, in its normal colours.
+    static std::unique_ptr<CursesConsole> open();
     ~CursesConsole() override;
     CursesConsole(const CursesConsole&) = delete;
     CursesConsole& operator=(const CursesConsole&) = delete;
@@ -24,6 +25,7 @@ class CursesConsole : public Console {
     void pause(int milliseconds) override;
 
   private:
+    CursesConsole();
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,16 @@ int main(int argc, char** argv) {
     std::string key = upperCase(typed);
     int top = readPosition(kPositionFileName, key).value_or(0);
     {
-        CursesConsole console;
-        Viewer viewer(std::move(loaded.text), console, top);
+        std::unique_ptr<CursesConsole> console = CursesConsole::open();
+        if (!console) {
+            const char* term = std::getenv("TERM");
+            std::string message =
+                "KORVADOC cannot draw in this terminal (TERM=" + std::string(term ? term : "") +
+                "). Hit any key.\n";
+            printAndWaitKey(message.c_str());
+            return finish(ENOTTY);
+        }
+        Viewer viewer(std::move(loaded.text), *console, top);
         viewer.run();
         top = viewer.topLine();
     }

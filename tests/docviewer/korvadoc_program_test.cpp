@@ -239,6 +239,15 @@ TEST_F(KorvadocProgram, TabsAndColourBytes) {
     }
 }
 
+TEST_F(KorvadocProgram, UnknownTerminalTypeExplains) {
+    writeNumbered("DOC.TXT", 5);
+    auto session = start("DOC.TXT", 80, 25, "no-such-terminal");
+    ASSERT_TRUE(session->waitForText("KORVADOC cannot draw in this terminal"));
+    session->keys("x");
+    EXPECT_EQ(session->exitStatus(), 25);
+    EXPECT_FALSE(fs::exists(folder_ / "KORVADOC.CFG"));
+}
+
 TEST_F(KorvadocProgram, SmallTerminalWaitsForRoom) {
     writeNumbered("DOC.TXT", 50);
     auto session = start("DOC.TXT", 60, 20);
