@@ -161,15 +161,6 @@ FileResult readWholeFile(const char* path, SongFileContents& contents) {
     return result;
 }
 
-FileResult writeWholeFile(const char* path, const SongSettings& settings, int16_t textMode,
-                          const FarListOf<Measure>& measures) {
-    SafeWrite writer;
-    if (!writer.open(path)) return FileResult::cannotOpen;
-    DosFileOutput out(writer.file());
-    writeSongFileImage(out, settings, textMode, measures);
-    return writer.commit(out.failed()) ? FileResult::ok : FileResult::writeError;
-}
-
 }  // namespace
 
 bool readSongFileId(ByteInput& in) {
@@ -227,6 +218,15 @@ void writeSongFileImage(ByteOutput& out, const SongSettings& settings, int16_t t
     measures.forEach([&](const Measure* measure) { writeMeasure(out, *measure); });
 }
 
+FileResult writeSongFile(const char* path, const SongSettings& settings, int16_t textMode,
+                         const FarListOf<Measure>& measures) {
+    SafeWrite writer;
+    if (!writer.open(path)) return FileResult::cannotOpen;
+    DosFileOutput out(writer.file());
+    writeSongFileImage(out, settings, textMode, measures);
+    return writer.commit(out.failed()) ? FileResult::ok : FileResult::writeError;
+}
+
 FileResult openSongFile(Song& song, const char* path) {
     SongFileContents contents;
     FileResult result = readWholeFile(path, contents);
@@ -259,7 +259,7 @@ FileResult openSongFile(Song& song, const char* path) {
 }
 
 FileResult saveSongFile(Song& song, const char* path) {
-    FileResult result = writeWholeFile(path, song.settings, song.textMode, song.measures);
+    FileResult result = writeSongFile(path, song.settings, song.textMode, song.measures);
     if (result != FileResult::ok) return result;
     fileNameOfPath(path, song.fileName, sizeof song.fileName);
     song.setModified(0);
@@ -282,7 +282,7 @@ FileResult importBufferFile(Song& song, const char* path) {
 }
 
 FileResult exportBufferFile(Song& song, const char* path) {
-    return writeWholeFile(path, song.settings, song.textMode, song.measureBuffer);
+    return writeSongFile(path, song.settings, song.textMode, song.measureBuffer);
 }
 
 const char* fileResultMessage(FileResult result, FileCommand command) {

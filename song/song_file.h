@@ -47,6 +47,9 @@ FileResult readSongFile(const char* path, SongFileContents& contents);
 
 void writeSongFileImage(ByteOutput& out, const SongSettings& settings, int16_t textMode,
                         const FarListOf<Measure>& measures);
+// Writes a whole file safely (a temporary file renamed over the target).
+FileResult writeSongFile(const char* path, const SongSettings& settings, int16_t textMode,
+                         const FarListOf<Measure>& measures);
 
 // The file commands without their dialogs; the caller shows fileResultMessage.
 // Open: on success the song holds the file's measures and settings, laid out, named after the

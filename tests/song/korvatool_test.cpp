@@ -1,0 +1,101 @@
+// korvatool as a program: its output, its exit status and the files it writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class KorvatoolTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::absolute("korvatool-test");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy_file(fixture("TWINKLE.PNO"), dir_ / "twinkle.pno");
+    }
+    static fs::path fixture(const char* name) { return fs::path(KORVA_SONG_FIXTURES) / name; }
+
+    ToolRun run(const std::string& arguments) {
+        std::string command = "cd '" + dir_.string() + "' && '" + KORVATOOL + "' " + arguments +
+                              " > out.txt 2> err.txt";
+        int status = std::system(command.c_str());
+        ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir_ / "out.txt"),
+                       slurp(dir_ / "err.txt")};
+        fs::remove(dir_ / "out.txt");
+        fs::remove(dir_ / "err.txt");
+        return result;
+    }
+    void write(const char* name, const std::string& bytes) {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(KorvatoolTest, DumpPrintsTheSongAsText) {
+    ToolRun r = run("dump twinkle.pno");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, slurp(fixture("TWINKLE.dump")));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(KorvatoolTest, BadFilesGiveOneErrorLineAndStatusOne) {
+    std::string song = slurp(fixture("TWINKLE.PNO"));
+    write("cut.pno", song.substr(0, 60));
+    write("wrong.pno", "<<KORVAV2.0>>\n" + song.substr(14));
+    const char* cases[] = {"dump cut.pno", "dump wrong.pno",         "dump missing.pno",
+                           "dump",         "resave cut.pno new.pno", "frobnicate"};
+    for (const char* arguments : cases) {
+        ToolRun r = run(arguments);
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_EQ(r.out, "") << arguments;
+        EXPECT_FALSE(r.err.empty()) << arguments;
+    }
+    ToolRun r = run("dump wrong.pno");
+    EXPECT_EQ(r.err, "korvatool: wrong.pno: not a song or buffer file (invalid file ID)\n");
+    EXPECT_FALSE(fs::exists(dir_ / "new.pno"));
+}
+
+TEST_F(KorvatoolTest, ResaveWritesTheSameBytesUnderAnyName) {
+    ASSERT_EQ(run("resave twinkle.pno copy.pno").status, 0);
+    EXPECT_EQ(slurp(dir_ / "copy.pno"), slurp(fixture("TWINKLE.PNO")));
+    ASSERT_EQ(run("resave copy.pno 'A long name.buf'").status, 0);
+    EXPECT_EQ(slurp(dir_ / "A long name.buf"), slurp(fixture("TWINKLE.PNO")));
+    // A buffer keeps its own settings and its open bar.
+    std::string buffer = slurp(fixture("TWINKLE.PNO"));
+    buffer[16] = 42;  // tempo
+    write("tune.buf", buffer);
+    ASSERT_EQ(run("resave tune.buf again.buf").status, 0);
+    EXPECT_EQ(slurp(dir_ / "again.buf"), buffer);
+    // Only the requested file appears: no work or temporary files stay behind.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 5);
+}
+
+TEST_F(KorvatoolTest, AFailedResaveKeepsTheEarlierFile) {
+    write("keep.pno", "precious");
+    write("cut.pno", slurp(fixture("TWINKLE.PNO")).substr(0, 90));
+    EXPECT_EQ(run("resave cut.pno keep.pno").status, 1);
+    EXPECT_EQ(slurp(dir_ / "keep.pno"), "precious");
+    EXPECT_EQ(run("resave twinkle.pno nofolder/x.pno").status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "tools/korvatool/host_paths.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/dos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string canonicalHost(const fs::path& path) {
+    std::error_code ec;
+    fs::path full = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return full.lexically_normal().string();
+}
+
+// The DOS name of one entry of a DOS folder whose host path is hostEntry.
+bool findDosEntry(const std::string& dosFolder, const std::string& hostEntry,
+                  std::string& dosEntry) {
+    platform::FindData data;
+    std::string pattern = dosFolder + "\\*.*";
+    bool found = false;
+    for (bool more = platform::dosFindFirst(pattern.c_str(), 0x10, data); more && !found;
+         more = platform::dosFindNext(data)) {
+        if (std::strcmp(data.name, ".") == 0 || std::strcmp(data.name, "..") == 0) continue;
+        std::string candidate = dosFolder + "\\" + data.name;
+        if (canonicalHost(platform::dosHostPath(candidate.c_str())) == hostEntry) {
+            dosEntry = candidate;
+            found = true;
+        }
+    }
+    platform::dosFindClose(data);
+    return found;
+}
+
+bool dosFolderOf(const fs::path& hostFolder, std::string& dosFolder, std::string& error) {
+    std::string root = canonicalHost(platform::dosHostPath("C:\\"));
+    std::string target = canonicalHost(hostFolder);
+    fs::path relative = fs::path(target).lexically_relative(root);
+    if (root.empty() || relative.empty() || *relative.begin() == "..") {
+        error = "outside the folder shown as drive C:";
+        return false;
+    }
+    dosFolder = "C:";
+    fs::path host = root;
+    for (const fs::path& part : relative) {
+        if (part == ".") continue;
+        host /= part;
+        if (!findDosEntry(dosFolder, canonicalHost(host), dosFolder)) {
+            error = "folder not found";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool dosPathOfExisting(const std::string& hostPath, std::string& dosPath, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(hostPath, ec)) {
+        error = "no such file";
+        return false;
+    }
+    fs::path full = canonicalHost(hostPath);
+    std::string folder;
+    if (!dosFolderOf(full.parent_path(), folder, error)) return false;
+    if (!findDosEntry(folder, full.string(), dosPath)) {
+        error = "not reachable through the DOS file names";
+        return false;
+    }
+    return true;
+}
+
+bool dosPathForOutput(const std::string& hostPath, OutputPath& output, std::string& error) {
+    fs::path full = canonicalHost(hostPath);
+    std::error_code ec;
+    if (!fs::is_directory(full.parent_path(), ec)) {
+        error = "no such folder";
+        return false;
+    }
+    if (fs::is_directory(full, ec)) {
+        error = "is a folder";
+        return false;
+    }
+    std::string folder;
+    if (!dosFolderOf(full.parent_path(), folder, error)) return false;
+    output.hostPath = full.string();
+    // A name DOS can hold is written under that name; any other through a work name.
+    std::string existing;
+    if (fs::exists(full, ec) && findDosEntry(folder, full.string(), existing)) {
+        output.dosPath = existing;
+        return true;
+    }
+    std::string direct = folder + "\\" + full.filename().string();
+    std::string mapped = platform::dosHostPath(direct.c_str());
+    std::string upper = full.filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    bool plain =
+        !mapped.empty() && !fs::exists(mapped, ec) && fs::path(mapped).filename().string() == upper;
+    output.dosPath = plain ? direct : folder + "\\KORVAOUT.$$$";
+    return true;
+}
+
+bool finishOutput(const OutputPath& output, std::string& error) {
+    std::string written = canonicalHost(platform::dosHostPath(output.dosPath.c_str()));
+    if (written == output.hostPath) return true;
+    std::error_code ec;
+    fs::rename(written, output.hostPath, ec);
+    if (ec) {
+        error = "cannot rename " + written + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
