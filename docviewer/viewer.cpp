@@ -42,10 +42,13 @@ void Viewer::run() {
 }
 
 void Viewer::redrawAll() {
+    batching_ = true;
     screen_.setCursor(1, 1, false);
     drawTitleRow();
     drawCommandRow();
     drawWindow(top_);
+    batching_ = false;
+    show();
 }
 
 void Viewer::clearBar(int row) {

@@ -41,7 +41,9 @@ class Viewer {
     void drawCommandRow();
     void drawWindow(int top);
     void drawLine(int row, int line, Highlight highlight = {});
-    void show() { console_.show(screen_); }
+    void show() {
+        if (!batching_) console_.show(screen_);
+    }
 
     // Returns false when the session ends.
     bool command(int key);
@@ -69,6 +71,7 @@ class Viewer {
     int item_ = 0;
     std::string findText_;
     bool quit_ = false;
+    bool batching_ = false;  // drawing the whole screen: show it once, complete
 };
 
 }  // namespace korvadoc

@@ -67,6 +67,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 TEST_F(KorvadocProgram, WithoutArgumentShowsKorvadocTxt) {
     writeFile("KORVADOC.TXT", "The manual itself\nsecond line\n");
     auto session = open();
+    ASSERT_TRUE(session->waitForRow(2, " second line"));
     auto rows = session->lines();
     ASSERT_GE(rows.size(), 25u);
     EXPECT_TRUE(startsWith(rows[0], "            KORVADOC.EXE v1.1a")) << rows[0];
@@ -199,20 +200,21 @@ TEST_F(KorvadocProgram, PositionIsKeptPerFile) {
     }
     {
         auto session = open("LONG.TXT");
-        EXPECT_EQ(session->lines()[1], " line 120");
+        EXPECT_TRUE(session->waitForRow(1, " line 120"));
         session->keys("Escape");
         ASSERT_EQ(session->exitStatus(), 0);
     }
     {
         // The file name is kept upper-cased, so the other spelling is the same text.
         auto session = open("long.txt");
-        EXPECT_EQ(session->lines()[1], " line 120");
+        EXPECT_TRUE(session->waitForRow(1, " line 120"));
         session->keys("Escape");
         ASSERT_EQ(session->exitStatus(), 0);
     }
     {
         auto session = open("OTHER.TXT");
-        EXPECT_EQ(session->lines()[1], " line 0");
+        EXPECT_TRUE(session->waitForRow(1, " line 0"));
+        EXPECT_TRUE(session->waitForRow(2, " line 1"));
         session->keys("Escape");
     }
 }
@@ -223,6 +225,7 @@ TEST_F(KorvadocProgram, TabsAndColourBytes) {
               "12red\x04 black\n\x01hidden\x03x\n");
     for (const char* term : {"tmux-256color", "screen-256color", "screen"}) {
         auto session = open("DOC.TXT", term);
+        ASSERT_TRUE(session->waitForRow(2, " hiddenx")) << term;
         auto rows = session->lines();
         EXPECT_EQ(rows[1], " a        bred black") << term;
         EXPECT_EQ(rows[2], " hiddenx") << term;
@@ -256,7 +259,7 @@ TEST_F(KorvadocProgram, SmallTerminalWaitsForRoom) {
     session->keys("PageDown");  // not taken while the screen cannot be seen
     session->resize(80, 25);
     ASSERT_TRUE(session->waitForText("Esc-Exit"));
-    EXPECT_EQ(session->lines()[1], " line 0");
+    EXPECT_TRUE(session->waitForRow(1, " line 0"));
     session->resize(70, 25);
     ASSERT_TRUE(session->waitForText("This one has 70 x 25."));
     session->keys("Escape");
@@ -268,10 +271,8 @@ TEST_F(KorvadocProgram, CtrlBreakRedrawsAndGoesOn) {
     auto session = open("DOC.TXT");
     session->keys("C-c");
     session->keys("PageDown");
-    ASSERT_TRUE(session->waitFor([](const std::vector<std::string>& rows) {
-        return rows.size() > 1 && rows[1] == " line 23";
-    }));
-    EXPECT_EQ(session->lines()[24], kCommandRow);
+    ASSERT_TRUE(session->waitForRow(1, " line 23"));
+    EXPECT_TRUE(session->waitForRow(24, kCommandRow));
     session->keys("Escape");
     EXPECT_EQ(session->exitStatus(), 0);
 }

@@ -170,6 +170,12 @@ bool TmuxSession::waitForText(const std::string& text) {
     });
 }
 
+bool TmuxSession::waitForRow(std::size_t row, const std::string& text) {
+    return waitFor([&](const std::vector<std::string>& rows) {
+        return rows.size() > row && rows[row] == text;
+    });
+}
+
 int TmuxSession::exitStatus() {
     int status = -1;
     waitFor([&](const std::vector<std::string>& rows) {

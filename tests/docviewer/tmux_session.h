@@ -38,6 +38,8 @@ class TmuxSession {
     // does.
     bool waitFor(const std::function<bool(const std::vector<std::string>&)>& ready);
     bool waitForText(const std::string& text);
+    // Waits until pane row `row` (from 0) reads exactly `text`.
+    bool waitForRow(std::size_t row, const std::string& text);
     // Waits for the program to end; its exit status, or -1.
     int exitStatus();
 
