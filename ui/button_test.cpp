@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/clock.h"
+#include "platform/far_heap.h"
 #include "platform/surface.h"
 #include "ui/button_arrow.h"
+#include "ui/button_sprite.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
 
@@ -224,6 +228,27 @@ TEST_F(Buttons, KeyButtonIsInvisibleButFires) {
     key(0x3B, 2);
     EXPECT_EQ(dispatch(button), 1);
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Buttons, SpriteButtonDrawsItsPictureInTheCaptionColour) {
+    Sprite corner;  // an 8 x 8 picture: the top row and the left column
+    corner.widthBytes = 1;
+    corner.heightBands = 1;
+    corner.bits = static_cast<uint8_t*>(platform::farMalloc(8));
+    const uint8_t rows[8] = {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+    std::copy(rows, rows + 8, corner.bits);
+    SpriteButton button(100, 100, 130, 120, "", 7, 1, 0, count, 'S', -1, 1, 7, 4, corner);
+    button.draw();
+    EXPECT_EQ(platform::pagePixel(0, 107, 100), 1);
+    EXPECT_EQ(platform::pagePixel(0, 100, 107), 1);
+    EXPECT_EQ(platform::pagePixel(0, 101, 101), 7);
+    EXPECT_EQ(platform::pagePixel(0, 108, 100), 7);
+    key('S', 1);
+    EXPECT_EQ(button.handleKey(), 1);
+    EXPECT_EQ(fired, 1);
+    button.pressed = 1;
+    button.draw();
+    EXPECT_EQ(platform::pagePixel(0, 107, 100), 4);
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/mouse.h"
 #include "platform/surface.h"
 #include "tests/toolkit/toolkit_session.h"
 #include "ui/dialog.h"
 #include "ui/graphics.h"
+#include "ui/input.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +203,23 @@ TEST_F(FileDialog, HundredsOfLongNamesScrollAndSearch) {
     play(keys({"PgDn", "PgDn", "Down", "Enter"}));
     EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
     EXPECT_EQ(std::string(path.text()), "C:\\MANY\\" + names[21]);
+}
+
+TEST_F(FileDialog, MouseDoubleClickChoosesAndOutsidePressLeavesTheList) {
+    const std::vector<std::string> names = dosNames("*.PNO");
+    platform::mouseSetPresent(true);
+    mouseReset();
+    // Row 2 of the file list spans y 173 to 183.
+    play({"wait 50", "dclick left 200 177", "wait 400"});
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_EQ(std::string(path.text()), "C:\\SONGS\\" + names[2]);
+
+    // The first click on Cancel only leaves the list; the second cancels.
+    play({"wait 50", "click left 370 310", "wait 400", "click left 370 310", "wait 400"});
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 1);
+    platform::mouseSetPresent(false);
+    mouseReset();
 }
 
 TEST_F(FileDialog, HelpGetsTheSavedScreenAndContext) {
