@@ -32,17 +32,15 @@ void readText(ByteInput& in, FarTextString& text) {
 }
 
 Note* readNote(ByteInput& in, int clef) {
+    uint8_t record[7];
+    in.bytes(record, sizeof record);
     Note note;
-    uint8_t pitch = in.byte();
-    note.pitch = pitch > kRestPitch ? kRestPitch : pitch;
-    uint8_t duration = in.byte();
-    note.duration = duration <= 9 ? duration : 10;
-    uint8_t step = in.byte();
-    note.step = step <= 6 ? step : kNoStep;
-    uint8_t accidental = in.byte();
-    note.accidental = accidental <= 2 ? accidental : kNatural;
-    note.flags = in.byte();
-    note.octave = static_cast<int8_t>(in.word() & 0xFF);
+    note.pitch = record[0] > kRestPitch ? kRestPitch : record[0];
+    note.duration = record[1] <= 9 ? record[1] : 10;
+    note.step = record[2] <= 6 ? record[2] : kNoStep;
+    note.accidental = record[3] <= 2 ? record[3] : kNatural;
+    note.flags = record[4];
+    note.octave = static_cast<int8_t>(record[5]);  // the low byte of the word
     placeNote(note, clef);
     return farNew<Note>(note);
 }
