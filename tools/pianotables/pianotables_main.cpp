@@ -1,5 +1,7 @@
 // Writes piano88.pnt, piano88.mrk and pianoV0.mrk to pianoV3.mrk into the folder given as the
-// only argument. Needs no display: only the geometry of the keyboard models is computed.
+// only argument. Needs no display: only the geometry of the keyboard models is computed. The
+// host names are in lower case, which the program's DOS view shows as the names themselves.
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,7 +15,9 @@ namespace {
 bool writeTable(const std::string& folder, const char* name, const KeyPositionTable& table) {
     uint8_t bytes[kTableBytes];
     encodeTable(table, bytes);
-    const std::string path = folder + "/" + name;
+    std::string path = folder + "/";
+    for (const char* c = name; *c != '\0'; ++c)
+        path += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes), kTableBytes);
     out.close();

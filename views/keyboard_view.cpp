@@ -1,0 +1,102 @@
+#include "views/keyboard_view.h"
+
+#include "piano3d/keyboard_colours.h"
+#include "platform/surface.h"
+#include "ui/far_list.h"
+#include "ui/graphics.h"
+#include "ui/hooks.h"
+#include "views/piano_files.h"
+
+int16_t keyboard3D = 0;
+KeyboardViewColours keyboardViewColours;
+KeyboardViewHooks keyboardViewHooks;
+
+namespace {
+
+constexpr int kBandTop = 238;
+constexpr int kBandBottom = 335;
+constexpr char kNoMemory[] = "Not enough memory for selected operation. Hit <Enter>.";
+
+bool inTutorMode() {
+    return keyboardViewHooks.tutorMode && keyboardViewHooks.tutorMode();
+}
+
+void showKeysInTutorMode() {
+    if (inTutorMode() && keyboardViewHooks.showCurrentKeys) keyboardViewHooks.showCurrentKeys();
+}
+
+// Loads the current view's picture, releasing memory and trying again while that frees some;
+// false (message shown) when it cannot be had.
+bool loadViewPictureWithRetry() {
+    for (;;) {
+        loadViewPicture();
+        if (!farAllocFailed) return true;
+        if (!programHooks.releaseMemory()) {
+            farAllocFailed = 0;
+            programHooks.showMessage(kNoMemory);
+            return false;
+        }
+    }
+}
+
+void fillBand() {
+    platform::setFillStyle(platform::SOLID_FILL, keyboardViewColours.bandBackground);
+    platform::bar(0, kBandTop, screen.maxX, kBandBottom);
+}
+
+// Changes the view by step when the 3D form is shown and the view stays within 0..3.
+void changeView(int step) {
+    const int view = pianoFiles.currentView + step;
+    if (!keyboard3D || view < 0 || view >= kViewCount) return;
+    const int previous = pianoFiles.currentView;
+    pianoFiles.currentView = static_cast<int16_t>(view);
+    if (!loadViewPictureWithRetry()) {
+        // Without the picture the marks would not match the keys shown: stay where we were.
+        pianoFiles.currentView = static_cast<int16_t>(previous);
+        if (!loadViewPictureWithRetry()) {
+            toggleKeyboard3D();
+            return;
+        }
+    }
+    loadViewMarks();
+    drawKeyboard();
+    showKeysInTutorMode();
+}
+
+}  // namespace
+
+void drawKeyboard() {
+    if (keyboard3D)
+        pianoFiles.viewPicture.show();
+    else
+        pianoFiles.flatPicture.show();
+}
+
+const KeyPositionTable& currentMarkTable() {
+    return keyboard3D ? pianoFiles.viewMarks : pianoFiles.flatMarks;
+}
+
+void toggleKeyboard3D() {
+    keyboard3D = static_cast<int16_t>(1 - keyboard3D);
+    if (keyboard3D) {
+        if (!loadViewPictureWithRetry()) {
+            keyboard3D = 0;
+            return;
+        }
+    } else {
+        freeViewPicture();
+    }
+    fillBand();
+    drawKeyboard();
+    if (!keyboard3D && keyboardViewHooks.redrawTitleAndToolBar)
+        keyboardViewHooks.redrawTitleAndToolBar();
+    if (keyboardViewHooks.redrawLeftPanel) keyboardViewHooks.redrawLeftPanel();
+    showKeysInTutorMode();
+}
+
+void previousView() {
+    changeView(-1);
+}
+void nextView() {
+    changeView(+1);
+}
