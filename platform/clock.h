@@ -16,6 +16,9 @@ ClockMode clockMode();
 uint64_t clockMicros();
 // Virtual clock only: moves time forward (does nothing on the real clock).
 void advanceClock(uint64_t micros);
+// The machine's timer and audio follow the virtual clock through this hook: it is called after
+// every advance, in the advancing thread, with the new time. One hook (the machine's).
+void setClockAdvanceHook(void (*hook)(uint64_t nowMicros));
 
 // BIOS time-of-day ticks (about 18.2 a second, 1573040 a day), as interrupt 1Ah function 0.
 uint32_t biosTicks();

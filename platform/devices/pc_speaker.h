@@ -1,0 +1,15 @@
+// The PC speaker: timer channel 2's square wave, heard while both gate bits of port 61h are on.
+#pragma once
+
+namespace platform {
+
+// Called by the timer when channel 2 or the gate bits change.
+void pcSpeakerSet(bool on, double hertz);
+
+struct PcSpeakerState {
+    bool on;
+    double hertz;
+};
+PcSpeakerState pcSpeakerState();
+
+}  // namespace platform

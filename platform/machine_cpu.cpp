@@ -1,0 +1,98 @@
+// The interrupt flag as one machine-wide lock, the vector table and interrupt delivery.
+#include <array>
+#include <mutex>
+
+#include "platform/machine.h"
+#include "platform/machine_internal.h"
+
+namespace platform {
+namespace {
+
+std::mutex& cpuLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// How deeply the calling thread has disabled interrupts (handlers run at depth 1 or more).
+thread_local int disableDepth = 0;
+
+struct VectorTable {
+    std::mutex lock;
+    std::array<FarVector, 256> vectors{};
+};
+
+VectorTable& vectorTable() {
+    static VectorTable table;
+    return table;
+}
+
+}  // namespace
+
+void disableInterrupts() {
+    ensureMachine();
+    if (disableDepth++ == 0) cpuLock().lock();
+}
+
+void enableInterrupts() {
+    if (disableDepth == 0) return;
+    if (--disableDepth == 0) {
+        cpuLock().unlock();
+        deliverInterrupts();
+    }
+}
+
+bool interruptsEnabled() {
+    return disableDepth == 0;
+}
+
+void deliverInterrupts() {
+    while (disableDepth == 0) {
+        cpuLock().lock();
+        disableDepth = 1;
+        int irq = picAcknowledge();
+        if (irq >= 0) {
+            FarVector vector = getVector(irqVector(irq));
+            if (vector.handler) vector.handler();
+        }
+        disableDepth = 0;
+        cpuLock().unlock();
+        if (irq < 0) break;
+    }
+}
+
+FarVector getVector(int number) {
+    ensureMachine();
+    VectorTable& table = vectorTable();
+    std::lock_guard guard(table.lock);
+    return table.vectors[number & 0xFF];
+}
+
+void setVector(int number, const FarVector& vector) {
+    ensureMachine();
+    VectorTable& table = vectorTable();
+    std::lock_guard guard(table.lock);
+    table.vectors[number & 0xFF] = vector;
+}
+
+void setVector(int number, InterruptHandler handler) {
+    FarVector vector;
+    vector.handler = handler;
+    setVector(number, vector);
+}
+
+void chainInterrupt(const FarVector& vector) {
+    disableInterrupts();
+    if (vector.handler) vector.handler();
+    enableInterrupts();
+}
+
+void callInterrupt(int number, Registers& regs) {
+    FarVector vector = getVector(number);
+    if (vector.service) vector.service(regs);
+}
+
+void farCall(const FarVector& entry, Registers& regs) {
+    if (entry.service) entry.service(regs);
+}
+
+}  // namespace platform

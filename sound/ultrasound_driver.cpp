@@ -1,0 +1,176 @@
+#include "sound/ultrasound_driver.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/machine.h"
+#include "sound/midi_input.h"
+#include "sound/sound_device.h"
+#include "sound/sounding_notes.h"
+
+namespace {
+
+enum Function : uint16_t {
+    kAnnounceBlock = 10,
+    kPreparePatch = 12,
+    kBlocksAnnounced = 14,
+    kSendByte = 16,
+    kSilence = 18,
+    kOpen = 26,
+    kClose = 27,
+    kInputCallback = 28,
+};
+
+platform::FarVector entryPoint;
+std::atomic<bool> inputOverrun{false};
+
+uint16_t callDriver(uint16_t function, uint16_t cx = 0) {
+    platform::Registers regs;
+    regs.ax = function;
+    regs.cx = cx;
+    platform::farCall(entryPoint, regs);
+    return regs.ax;
+}
+
+void usSendMidi(int16_t status, int16_t data1, int16_t data2) {
+    int channel = status & 0x0F;
+    int type = status & 0xF0;
+    if (type == 0x90 && channel == 9) {
+        if (data1 < 27 || data1 > 87) return;  // no drum sound there
+        callDriver(kPreparePatch, static_cast<uint16_t>(128 + data1));
+    } else if (type == 0xC0 && channel != 9) {
+        callDriver(kPreparePatch, static_cast<uint16_t>(data1));
+    }
+    callDriver(kSendByte, static_cast<uint16_t>(status & 0xFF));
+    callDriver(kSendByte, static_cast<uint16_t>(data1 & 0xFF));
+    if (status < 0xC0 || status > 0xDF) callDriver(kSendByte, static_cast<uint16_t>(data2 & 0xFF));
+}
+
+void usPollMidiIn(MidiMessage& message) {
+    midiInLast = MidiMessage{};
+    if (inputOverrun.load()) {
+        callDriver(kSilence);
+        midiInClear();
+        midiInFeed(nullptr, 0xF0);
+        inputOverrun = false;
+    } else if (midiInBuffering.load() != 0) {
+        int byte = midiInPop();
+        if (byte >= 0) midiInFeed(usSendMidi, static_cast<uint8_t>(byte));
+    }
+    const MidiMessage& last = midiInLast;
+    if (last.status >= 0x90 && last.status <= 0x9F) {
+        soundingNotes[last.data1 & 0x7F] = last.data2 != 0 ? last.status : 0;
+    } else if (last.status != 0 && last.status < 0x90) {
+        soundingNotes[last.data1 & 0x7F] = 0;
+    }
+    message = last;
+}
+
+void usStartMidiIn() {
+    midiInBuffering = 1;
+}
+
+// Releases the notes echoed from the keyboard so that none hangs.
+void usStopMidiIn() {
+    for (int key = 0; key < 128; ++key) {
+        if (soundingNotes[key] != 0) {
+            int16_t status = static_cast<int16_t>(soundingNotes[key]);
+            soundingNotes[key] = 0;
+            usSendMidi(status, static_cast<int16_t>(key), 0);
+        }
+    }
+    midiInBuffering = 0;
+}
+
+void usSilence() {
+    callDriver(kSilence);
+}
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Hands the driver every track of the image being played, then says they are all there.
+void usBeginPlay() {
+    PlayingImage image = playingImage();
+    std::size_t at = 0;
+    if (image.data && image.size >= 14 && std::memcmp(image.data, "MThd", 4) == 0) {
+        at = 8 + bigEndian32(image.data + 4);
+    }
+    while (image.data && at + 8 <= image.size && at >= 14) {
+        uint32_t length = bigEndian32(image.data + at + 4);
+        if (std::memcmp(image.data + at, "MTrk", 4) == 0 && length <= image.size - at - 8) {
+            platform::Registers regs;
+            regs.ax = kAnnounceBlock;
+            regs.esDi = image.data + at + 8;
+            regs.bx = static_cast<uint16_t>(length >> 16);
+            regs.dx = static_cast<uint16_t>(length & 0xFFFF);
+            platform::farCall(entryPoint, regs);
+        }
+        if (length > image.size - at - 8) break;
+        at += 8 + length;
+    }
+    callDriver(kBlocksAnnounced);
+}
+
+void usEndPlay() {}
+
+bool findDriver() {
+    for (int number = 0x78; number <= 0x7F; ++number) {
+        platform::FarVector vector = platform::getVector(number);
+        if (vector.isNull() || !vector.segment || vector.segmentSize < 0x103 + 8) continue;
+        if (std::memcmp(vector.segment + 0x103, "ULTRAMID", 8) == 0) {
+            entryPoint = vector;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int ultraSoundInputCallback(int status, int byte) {
+    platform::disableInterrupts();
+    if (status & 0x30) {
+        inputOverrun = true;
+    } else if (midiInBuffering.load() != 0) {
+        midiInPush(static_cast<uint8_t>(byte));
+    } else {
+        midiInFeed(nullptr, static_cast<uint8_t>(byte));
+    }
+    platform::enableInterrupts();
+    return 1;
+}
+
+bool initUltraSound(SoundDriver& driver) {
+    if (!findDriver()) return false;
+    callDriver(kOpen);
+    platform::Registers regs;
+    regs.ax = kInputCallback;
+    regs.esDiRoutine = ultraSoundInputCallback;
+    platform::farCall(entryPoint, regs);
+    if (regs.ax != 0) {
+        callDriver(kClose);
+        if (driver.reportError) driver.reportError("Couldn't activate the UltraSound UART");
+        return false;
+    }
+    inputOverrun = false;
+    std::memset(soundingNotes, 0, sizeof soundingNotes);
+    midiInResetParser();
+    driver.startMidiIn = usStartMidiIn;
+    driver.stopMidiIn = usStopMidiIn;
+    driver.beginPlay = usBeginPlay;
+    driver.endPlay = usEndPlay;
+    driver.pollMidiIn = usPollMidiIn;
+    driver.sendMidi = usSendMidi;
+    driver.silence = usSilence;
+    return true;
+}
+
+void closeUltraSound() {
+    platform::Registers regs;
+    regs.ax = kInputCallback;
+    platform::farCall(entryPoint, regs);
+    callDriver(kClose);
+}
