@@ -25,8 +25,9 @@ struct DialogHooks {
     void (*redrawAfterPrompt)();
     // Repaints the score view.
     void (*redrawScore)();
-    // Shows the help topic of helpContext. Gets the screen saved under the calling dialog (may
-    // be null) and its size; returns the block to keep from now on (null when it is lost).
+    // Shows the help topic of helpContext. Gets the screen saved under the calling dialog (a
+    // platform::farMalloc block, may be null) and its size; returns the block the dialog keeps
+    // from now on (a farMalloc block of the same size, or null when it is lost).
     void* (*showHelp)(void* savedScreen, uint16_t size);
 };
 extern DialogHooks dialogHooks;
