@@ -3,6 +3,7 @@
 #include <new>
 
 #include "piano3d/keyboard_colours.h"
+#include "piano3d/piano_installer.h"
 #include "platform/dos.h"
 #include "ui/far_list.h"
 #include "ui/graphics.h"
@@ -71,6 +72,10 @@ void loadViewMarks() {
                 "Error opening file pianoVx.mrk. Program aborted.");
     readKeyTable(file, pianoFiles.viewMarks);
     file.close();
+}
+
+void installMissingPictures() {
+    installPianoImages(pianoFiles.models);
 }
 
 void loadFlatPicture() {

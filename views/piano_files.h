@@ -33,6 +33,9 @@ extern PianoFiles pianoFiles;
 // Start-up: reads the point and flat mark tables, builds the five models, makes view 1 current
 // with its marks and sets the keyboard colours. A missing table ends the program.
 void loadPianoTables();
+// Start-up after loadPianoTables: runs the picture installer with the five models when a
+// picture is missing or damaged.
+void installMissingPictures();
 // Reads piano88.img; a missing or damaged file or no memory for it ends the program.
 void loadFlatPicture();
 // Reads the current view's picture. A missing or damaged file ends the program; a memory

@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "piano3d/key_positions.h"
+#include "platform/script.h"
 #include "views/keyboard_test_fixture.h"
 
 namespace {
@@ -107,6 +108,24 @@ TEST_F(PianoFilesTest, NoMemoryForTheFlatPictureEndsTheProgram) {
     const std::string message = abortMessage([] { loadFlatPicture(); });
     platform::setFarHeapBudget(budget);
     EXPECT_EQ(message, "Not enough memory for piano88.img");
+}
+
+// Start-up without pictures: the installer makes them; the next start finds them and skips it.
+TEST_F(PianoFilesTest, FirstStartInstallsThePictures) {
+    loadPianoTables();
+    std::string error;
+    ASSERT_TRUE(platform::loadScript("wait 50\nkey Enter\n", error)) << error;
+    installMissingPictures();
+    loadFlatPicture();
+    EXPECT_EQ(pianoImagesPresent(), 1);
+    EXPECT_TRUE(pianoFiles.flatPicture.hasImage());
+    freePianoData();
+    loadPianoTables();
+    platform::setActivePage(0);
+    platform::clearPage();
+    installMissingPictures();  // nothing would answer a prompt
+    EXPECT_EQ(platform::pagePixel(0, 120, 60), 0);
+    loadFlatPicture();
 }
 
 }  // namespace
