@@ -1,0 +1,48 @@
+// Fuzz target: any bytes as a sprite file, read record by record, loaded by number and drawn.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "platform/surface.h"
+#include "ui/hooks.h"
+#include "ui/sprite.h"
+
+namespace {
+
+void quiet(const char*) {}
+
+bool setUp() {
+    const std::string folder = "/tmp/korva-sprite-fuzz-" + std::to_string(getpid());
+    std::string command = "mkdir -p " + folder;
+    if (std::system(command.c_str()) != 0 || chdir(folder.c_str()) != 0) return false;
+    programHooks.showMessage = quiet;
+    return platform::graphInit() == platform::grOk;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = setUp();
+    if (!ready) return 0;
+    std::ofstream("FUZZ.SPR", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    platform::DosFile file;
+    if (file.open("FUZZ.SPR", platform::DosFile::Mode::Read) && readSpriteFileId(file)) {
+        Sprite sprite;
+        sprite.dy = -24;
+        for (int i = 0; i < 64 && readNextSprite(sprite, file) == SpriteRead::Loaded; ++i) {
+            Sprite copy = sprite;
+            drawSprite(copy, 600, 330, 15, i % 2);
+        }
+    }
+    file.close();
+    const int number = size > 11 ? data[11] % 8 : 0;
+    Sprite loaded;
+    loadSprite(loaded, "FUZZ.SPR", number, false);
+    drawSprite(loaded, -5, -5, 9, kSpriteXor);
+    return 0;
+}
