@@ -1,0 +1,178 @@
+// Machine time: the real steady clock or a virtual clock moved by idle(), delayMs() and tests.
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock_internal.h"
+#include "platform/events.h"
+
+namespace platform {
+namespace {
+
+constexpr uint64_t kPitHz = 1193180;
+constexpr uint64_t kTicksPerDay = 1573040;
+constexpr uint64_t kMicrosPerSecond = 1000000;
+
+using Steady = std::chrono::steady_clock;
+
+struct ClockState {
+    std::atomic<int> mode{-1};  // -1 until first use
+    std::atomic<uint64_t> virtualMicros{0};
+    Steady::time_point realStart = Steady::now();
+    std::atomic<uint64_t> realOffset{0};  // keeps time monotonic across mode switches
+    uint64_t startTicks = 0;              // time of day at start, real clock only
+    int64_t startCalendar = 0;            // wall-clock seconds at start
+    uint32_t startMicrosOfSecond = 0;
+    std::once_flag startOnce;
+};
+
+ClockState& state() {
+    static ClockState s;
+    return s;
+}
+
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+void takeStartTime(ClockState& s) {
+    std::call_once(s.startOnce, [&s] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        s.startCalendar = now.tv_sec;
+        s.startMicrosOfSecond = static_cast<uint32_t>(now.tv_nsec / 1000);
+        tm local{};
+        time_t seconds = now.tv_sec;
+        localtime_r(&seconds, &local);
+        uint64_t secondsToday = local.tm_hour * 3600u + local.tm_min * 60u + local.tm_sec;
+        uint64_t microsToday = secondsToday * kMicrosPerSecond + s.startMicrosOfSecond;
+        s.startTicks = microsToday * kPitHz / 65536 / kMicrosPerSecond;
+    });
+}
+
+ClockMode currentMode() {
+    ClockState& s = state();
+    int mode = s.mode.load(std::memory_order_acquire);
+    if (mode >= 0) return static_cast<ClockMode>(mode);
+    takeStartTime(s);
+    const char* env = std::getenv("KORVA_CLOCK");
+    int chosen = (env && std::strcmp(env, "virtual") == 0) ? static_cast<int>(ClockMode::Virtual)
+                                                           : static_cast<int>(ClockMode::Real);
+    int expected = -1;
+    s.mode.compare_exchange_strong(expected, chosen, std::memory_order_acq_rel);
+    return static_cast<ClockMode>(s.mode.load(std::memory_order_acquire));
+}
+
+uint64_t realMicros(ClockState& s) {
+    auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - s.realStart);
+    return static_cast<uint64_t>(elapsed.count());
+}
+
+}  // namespace
+
+void setClockMode(ClockMode mode) {
+    ClockState& s = state();
+    takeStartTime(s);
+    uint64_t now = clockMicros();
+    if (mode == ClockMode::Virtual) {
+        s.virtualMicros.store(now, std::memory_order_release);
+    } else {
+        s.realStart = Steady::now();
+        s.realOffset.store(now, std::memory_order_release);
+    }
+    s.mode.store(static_cast<int>(mode), std::memory_order_release);
+}
+
+ClockMode clockMode() {
+    return currentMode();
+}
+
+uint64_t clockMicros() {
+    ClockState& s = state();
+    if (currentMode() == ClockMode::Virtual) return s.virtualMicros.load(std::memory_order_acquire);
+    return s.realOffset.load(std::memory_order_acquire) + realMicros(s);
+}
+
+static std::atomic<void (*)(uint64_t)> advanceHook{nullptr};
+
+void setClockAdvanceHook(void (*hook)(uint64_t nowMicros)) {
+    advanceHook.store(hook, std::memory_order_release);
+}
+
+void advanceClock(uint64_t micros) {
+    if (currentMode() != ClockMode::Virtual) return;
+    uint64_t now = state().virtualMicros.fetch_add(micros, std::memory_order_acq_rel) + micros;
+    if (auto hook = advanceHook.load(std::memory_order_acquire)) hook(now);
+}
+
+uint32_t ticksAt(uint64_t micros) {
+    ClockState& s = state();
+    uint64_t elapsedTicks = micros / kMicrosPerSecond * kPitHz / 65536 +
+                            (micros % kMicrosPerSecond) * kPitHz / 65536 / kMicrosPerSecond;
+    uint64_t start = currentMode() == ClockMode::Real ? s.startTicks : 0;
+    return static_cast<uint32_t>((start + elapsedTicks) % kTicksPerDay);
+}
+
+uint32_t biosTicks() {
+    // Busy-wait loops on the tick count must still see keys and the window, so the main
+    // thread pumps here too, at most once per millisecond of machine time.
+    static uint64_t lastPump = 0;
+    if (std::this_thread::get_id() == kMainThread) {
+        uint64_t now = clockMicros();
+        if (now - lastPump >= 1000) {
+            lastPump = now;
+            pumpEvents();
+        }
+    }
+    return ticksAt(clockMicros());
+}
+
+void delayMs(unsigned ms) {
+    if (currentMode() == ClockMode::Virtual) {
+        for (unsigned i = 0; i < ms; ++i) {
+            advanceClock(1000);
+            pumpEvents();
+        }
+        return;
+    }
+    uint64_t end = clockMicros() + static_cast<uint64_t>(ms) * 1000;
+    for (;;) {
+        pumpEvents();
+        uint64_t now = clockMicros();
+        if (now >= end) break;
+        uint64_t left = end - now;
+        std::this_thread::sleep_for(std::chrono::microseconds(left < 1000 ? left : 1000));
+    }
+}
+
+void idle() {
+    if (currentMode() == ClockMode::Virtual) {
+        advanceClock(1000);
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pumpEvents();
+}
+
+int64_t clockCalendarSeconds(uint32_t* microsOfSecond) {
+    ClockState& s = state();
+    takeStartTime(s);
+    if (currentMode() == ClockMode::Real) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (microsOfSecond) *microsOfSecond = static_cast<uint32_t>(now.tv_nsec / 1000);
+        return now.tv_sec;
+    }
+    // The virtual clock's calendar starts at the host time of the machine's start and moves
+    // with the virtual clock, so that waits for calendar seconds finish in virtual time.
+    uint64_t micros = s.startMicrosOfSecond + clockMicros();
+    if (microsOfSecond) *microsOfSecond = static_cast<uint32_t>(micros % kMicrosPerSecond);
+    return s.startCalendar + static_cast<int64_t>(micros / kMicrosPerSecond);
+}
+
+}  // namespace platform

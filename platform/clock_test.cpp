@@ -1,0 +1,55 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock_internal.h"
+
+namespace platform {
+namespace {
+
+TEST(Clock, VirtualTimeMovesOnlyWhenAdvanced) {
+    setClockMode(ClockMode::Virtual);
+    uint64_t start = clockMicros();
+    EXPECT_EQ(clockMicros(), start);
+    idle();
+    EXPECT_EQ(clockMicros(), start + 1000);
+    delayMs(250);
+    EXPECT_EQ(clockMicros(), start + 251000);
+    advanceClock(5);
+    EXPECT_EQ(clockMicros(), start + 251005);
+}
+
+TEST(Clock, TicksRunAt18Point2HertzAndWrapAtMidnight) {
+    setClockMode(ClockMode::Virtual);
+    // Virtual time starts at midnight.
+    EXPECT_EQ(ticksAt(0), 0u);
+    EXPECT_EQ(ticksAt(54'924), 0u);  // one tick is 54.9254 ms
+    EXPECT_EQ(ticksAt(54'926), 1u);
+    EXPECT_EQ(ticksAt(1'000'000), 18u);
+    EXPECT_EQ(ticksAt(3600ull * 1'000'000), 65543u);
+    const uint64_t day = 86400ull * 1'000'000;
+    EXPECT_EQ(ticksAt(day - 1'000'000), 1573021u);
+    // The count rolls over at 1573040, at midnight.
+    EXPECT_EQ(ticksAt(day + 1'000'000), 18u);
+}
+
+TEST(Clock, CalendarFollowsTheVirtualClock) {
+    setClockMode(ClockMode::Virtual);
+    int64_t before = clockCalendarSeconds(nullptr);
+    advanceClock(3'000'000);
+    EXPECT_GE(clockCalendarSeconds(nullptr), before + 3);
+    EXPECT_LE(clockCalendarSeconds(nullptr), before + 4);
+}
+
+TEST(Clock, SwitchingModesKeepsTimeMonotonic) {
+    setClockMode(ClockMode::Virtual);
+    advanceClock(10'000'000);
+    uint64_t virtualNow = clockMicros();
+    setClockMode(ClockMode::Real);
+    EXPECT_GE(clockMicros(), virtualNow);
+    setClockMode(ClockMode::Virtual);
+    EXPECT_GE(clockMicros(), virtualNow);
+}
+
+}  // namespace
+}  // namespace platform
