@@ -140,6 +140,17 @@ TEST_F(KorvadocProgram, ChapterSectionItemReachTheItem) {
     })) << session->lines()[1];
 }
 
+TEST_F(KorvadocProgram, TheManualOpensAtItsNumbers) {
+    fs::copy_file(KORVADOC_MANUAL, folder_ / "KORVADOC.TXT");
+    auto session = open();
+    for (const char* keys : {"c", "6", "Enter", "s", "2", "Enter", "i", "1", "Enter"}) {
+        session->keys(keys);
+    }
+    EXPECT_TRUE(session->waitFor([](const std::vector<std::string>& rows) {
+        return rows.size() > 1 && rows[1].rfind(" 6.2.1 ", 0) == 0;
+    })) << session->lines()[1];
+}
+
 TEST_F(KorvadocProgram, FindHighlightsAndNextGoesOn) {
     writeFile("DOC.TXT", "start\nnothing\nthe PIANO keys\nmore\nand a\tPIANO again\nend\n");
     auto session = open("DOC.TXT");
