@@ -132,6 +132,34 @@ TEST_F(ModelTest, BufferHoldsDeepCopiesWithOpenBarsClosed) {
     EXPECT_EQ(song->measureBuffer.count, 0);
 }
 
+TEST_F(ModelTest, ColumnAssignmentIsADeepCopyKeepingTheSelection) {
+    Column source;
+    source.addNote(kTreble, 60, 5, kNoChord);
+    source.addNote(kTreble, 67, 5, kNoChord);
+    source.findPitch(kTreble, 60);
+    source.setLabel("Tag");
+    song->entryColumn.addNote(kBass, 40, 5, kNoChord);
+    song->entryColumn = source;
+    source.emptyClef(kTreble);
+    EXPECT_EQ(pitchesOf(song->entryColumn, kTreble), (std::vector<int>{67, 60}));
+    EXPECT_FALSE(song->entryColumn.hasNotes(kBass));
+    EXPECT_EQ(song->entryColumn.selectedNote(kTreble)->pitch, 60);
+    EXPECT_STREQ(song->entryColumn.label.text(), "Tag");
+    EXPECT_TRUE(song->entryColumn.hasUserLabel());
+}
+
+TEST_F(ModelTest, DeletingTheLastMeasureWithoutMemoryReopensTheNewLast) {
+    song->currentMeasure()->barType = kBarSingle;
+    song->appendMeasureAfter();
+    song->measures.toFirst();
+    song->currentMeasure()->barType = kBarDouble;
+    song->measures.toLast();
+    farAllocFailed = 1;  // as after a failed allocation
+    song->deleteCurrentMeasure();
+    ASSERT_EQ(song->measureCount(), 1);
+    EXPECT_EQ(song->currentMeasure()->barType, kBarOpen);
+}
+
 // Columns of quarter notes at beats 1 and 2, then the editor's empty column.
 void fillTwoBeats(Measure& measure) {
     measure.deleteAllColumns();

@@ -92,7 +92,10 @@ void Song::deleteCurrentMeasure() {
     deleteCursorItem(measures);
     if (wasLast || measures.count == 0) {
         measures.toLast();
-        if (!appendMeasureAfter() && measures.count > 0) measures.lastItem()->barType = kBarOpen;
+        if (!appendMeasureAfter()) {
+            if (measures.count == 0) abortProgram("Out of memory. Program aborted.");
+            measures.lastItem()->barType = kBarOpen;
+        }
     }
     if (songHooks.measureCountChanged) songHooks.measureCountChanged(measures.count);
 }

@@ -136,6 +136,26 @@ TEST_F(SongFileTest, LongTextsAreCutTo79AndTheRestOfTheFileStaysInStep) {
     EXPECT_EQ(image.size(), bytes.size() + 79 - 7);
 }
 
+TEST_F(SongFileTest, RunningOutOfMemoryWhileReadingReleasesAndReports) {
+    std::vector<uint8_t> bytes = fixtureBytes("TWINKLE.PNO");
+    song->copyToBuffer(*song->currentMeasure());
+    auto used = [] { return platform::farHeapBudget() - platform::farCoreLeft(); };
+    std::size_t settled = 0;
+    for (std::size_t left : {0u, 200u, 600u, 1000u}) {
+        leaveFarBytes(left);
+        {
+            SongFileContents contents;
+            EXPECT_EQ(readSongBytes(bytes.data(), bytes.size(), contents), FileResult::outOfMemory)
+                << left;
+            EXPECT_EQ(farAllocFailed, 0);  // releaseMemory ran
+        }
+        platform::setFarHeapBudget(platform::farHeapBudget() + (1 << 20));
+        EXPECT_EQ(song->measureBuffer.count, 0);  // ... and emptied the buffer
+        if (settled == 0) settled = used();
+        EXPECT_EQ(used(), settled);  // nothing leaked
+    }
+}
+
 // A song using every stored field, built through the model's own operations.
 void buildRichSong(Song& song) {
     song.settings = SongSettings{120, 3, 0, 90, 80, 41, 33};
