@@ -118,6 +118,21 @@ TEST_F(FileDialog, ListsTheFolderWithAliasesAndChoosesByLetterAndEnter) {
     EXPECT_EQ(platform::pagePixel(0, 300, 200), 1);
 }
 
+TEST_F(FileDialog, LetterSearchWrapsToTheTop) {
+    const std::vector<std::string> names = dosNames("*.PNO");
+    const auto m =
+        std::find_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'M'; });
+    const long ms =
+        std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == 'M'; });
+    ASSERT_GE(ms, 2);
+    std::vector<std::string> presses(static_cast<std::size_t>(ms + 1), "m");
+    presses.push_back("Enter");
+    play(keys(presses));
+    TextString pattern("*.PNO"), path("");
+    EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
+    EXPECT_EQ(std::string(path.text()), "C:\\SONGS\\" + *m);
+}
+
 TEST_F(FileDialog, TypedNameInSaveModeBecomesTheFullPathWithExtension) {
     play(keys({"T", "E", "S", "T", "Enter"}));
     TextString pattern("*.PNO"), path("SONG.PNO");

@@ -92,6 +92,13 @@ TEST_F(Boxes, QuestionsAnswerByKey) {
     }
 }
 
+TEST_F(Boxes, MessageClosesOnEscape) {
+    paintScreen(1);
+    play(keys({"x", "Esc"}));
+    showMessage("Escape closes me");
+    EXPECT_EQ(platform::pagePixel(0, 229, 140), 1);
+}
+
 TEST_F(Boxes, YesNoCancelButtonsAndAClick) {
     paintScreen(1);
     const std::string shot = snapshotPath("yes-no-cancel");
