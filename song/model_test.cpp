@@ -250,6 +250,32 @@ TEST_F(ModelTest, LongTextsKeep79Characters) {
     EXPECT_EQ(song->currentMeasure()->columns.firstItem()->label.length(), 79u);
 }
 
+TEST_F(ModelTest, RelayoutAllHandsEachMeasureThePreviousSignatures) {
+    static std::vector<LayoutContext> seen;
+    seen.clear();
+    songHooks.measureWidth = [](Measure& measure, const LayoutContext& context) {
+        seen.push_back(context);
+        return static_cast<int16_t>(10 + measure.key);
+    };
+    song->currentMeasure()->key = 3;
+    song->currentTimeNumerator = 3;
+    song->appendMeasureAfter();
+    song->currentMeasure()->key = 9;
+    Column& column = *song->currentMeasure()->columns.firstItem();
+    for (int pitch : {60, 64, 67}) column.addNote(kTreble, pitch, 5, kNoChord);
+    song->relayoutAll();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[0].firstMeasure);
+    EXPECT_EQ(seen[0].previousKey, 0);
+    EXPECT_EQ(seen[0].previousTimeNumerator, 4);
+    EXPECT_FALSE(seen[1].firstMeasure);
+    EXPECT_EQ(seen[1].previousKey, 3);
+    EXPECT_EQ(seen[1].previousTimeNumerator, 4);
+    EXPECT_EQ(song->measures.lastItem()->width, 19);
+    EXPECT_EQ(song->measures.lastItem()->dirty, 0);
+    EXPECT_STREQ(column.label.text(), "C");  // prepared before it was measured
+}
+
 TEST_F(ModelTest, ModifiedMarkDrawnOnlyOnChange) {
     static int calls;
     calls = 0;
