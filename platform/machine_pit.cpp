@@ -1,6 +1,9 @@
 // The 8253 interval timer: channel 0 raises IRQ 0 at the programmed rate (from a timer thread
 // on the real clock, step by step as the virtual clock advances); channel 2 and the gate bits
 // of port 61h drive the PC speaker.
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -48,7 +51,14 @@ struct Pit final : PortHandler {
         programmed = true;
         ++generation;
         changed.notify_all();
-        if (!timerThread.joinable()) timerThread = std::thread([this] { timerLoop(); });
+        if (!timerThread.joinable()) {
+            timerThread = std::thread([this] { timerLoop(); });
+            // Like the hardware timer, it should not wait behind other work; where the system
+            // allows it, the thread gets a real-time priority.
+            sched_param param{};
+            param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+            pthread_setschedparam(timerThread.native_handle(), SCHED_FIFO, &param);
+        }
     }
 
     uint16_t currentCount(int index) {

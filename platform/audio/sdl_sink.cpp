@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/audio/mixer.h"
+#include "platform/midi_host/alsa_midi.h"
 
 namespace platform {
 namespace {
@@ -17,6 +18,7 @@ void pull(void*, Uint8* stream, int bytes) {
 
 bool openSdlAudio(int rate) {
     if (device != 0) return true;
+    quietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = rate;

@@ -49,10 +49,14 @@ void inputLoop() {
 
 }  // namespace
 
+void quietAlsaErrors() {
+    snd_lib_error_set_handler(quiet);
+}
+
 bool openAlsaMidi() {
     Alsa& a = alsa();
     if (a.seq) return true;
-    snd_lib_error_set_handler(quiet);
+    quietAlsaErrors();
     if (snd_seq_open(&a.seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
         a.seq = nullptr;
         return false;

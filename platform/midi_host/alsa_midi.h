@@ -11,5 +11,7 @@ namespace platform {
 bool openAlsaMidi();
 void closeAlsaMidi();
 void alsaMidiSend(const uint8_t* bytes, std::size_t count);
+// Keeps alsa-lib's own error lines off the terminal (SDL's audio probing uses it too).
+void quietAlsaErrors();
 
 }  // namespace platform
