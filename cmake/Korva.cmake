@@ -28,10 +28,12 @@ function(korva_tests name)
   add_executable(${name} ${K_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest_main GTest::gmock)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVA_TEST_BIN_DIR})
+  # The test environment goes through env(1): a list in the ENVIRONMENT property of discovered
+  # tests would keep only its first entry.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVA_TEST_BIN_DIR}
+                                           CROSSCOMPILING_EMULATOR "env;${KORVA_TEST_ENV}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "${KORVA_TEST_ENV}")
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 # korva_benchmark(NAME SOURCES ... [DEPS ...]): a Google Benchmark program in build/bench/.
