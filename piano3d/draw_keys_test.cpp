@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "piano3d/draw_keys.h"
 #include "piano3d/key_positions.h"
@@ -81,6 +82,27 @@ TEST_F(KeyDrawing, MarksAndPointersSitOnTheirKeys) {
             EXPECT_GT(marked, 40) << kPianoPictures[i].imageFile;
         }
     }
+}
+
+// Note names sit on the white keys' front faces, below their marks: middle C in light red,
+// the other Cs in black, the rest in grey; black keys have none.
+TEST_F(KeyDrawing, NoteNamesOnTheWhiteKeys) {
+    auto m = model(kFlatPicture);
+    renderPianoPicture(*m, kPianoPictures[kFlatPicture]);  // on the background colour
+    KeyPositionTable marks;
+    computeMarkTable(*m, rect(kFlatPicture), marks);
+    auto coloursBelowMark = [&](int note) {
+        std::set<int> colours;
+        const KeyPosition p = marks.entry[note];
+        for (int y = p.y + 6; y <= rect(kFlatPicture).bottom; ++y)
+            for (int x = p.x - 2; x <= p.x + 4; ++x) colours.insert(pixel(x, y));
+        return colours;
+    };
+    EXPECT_TRUE(coloursBelowMark(60).count(12));
+    EXPECT_FALSE(coloursBelowMark(72).count(12));
+    EXPECT_TRUE(coloursBelowMark(72).count(0));
+    EXPECT_TRUE(coloursBelowMark(62).count(7));
+    EXPECT_FALSE(coloursBelowMark(62).count(0));
 }
 
 TEST_F(KeyDrawing, PressedKeysTakeTheirStateColours) {
