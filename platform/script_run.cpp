@@ -132,10 +132,10 @@ bool perform(Runner& r, const ScriptAction& a) {
 bool loadScript(const std::string& text, std::string& error) {
     std::vector<ScriptAction> actions;
     runner = Runner{};
+    biosSetScriptShift(0);
     if (!parseScript(text, actions, error)) return false;
     runner.actions = std::move(actions);
     runner.loaded = true;
-    biosSetScriptShift(0);
     return true;
 }
 

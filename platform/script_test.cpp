@@ -63,6 +63,28 @@ TEST(ScriptParse, CommentsBlankLinesAndCaseAreAccepted) {
     loadScript("", error);
 }
 
+TEST(ScriptParse, EnvironmentScriptIsLoadedOrReportedOnStandardError) {
+    unsetenv("KORVA_SCRIPT");
+    EXPECT_TRUE(loadScriptFromEnvironment());
+    char path[] = "/tmp/korva-script-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char bad[] = "key a\nkey NoSuchKey\n";
+    ASSERT_EQ(write(fd, bad, sizeof bad - 1), static_cast<ssize_t>(sizeof bad - 1));
+    close(fd);
+    setenv("KORVA_SCRIPT", path, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadScriptFromEnvironment());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("line 2: unknown key 'NoSuchKey'"), std::string::npos) << said;
+    EXPECT_FALSE(scriptActive());
+    unlink(path);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loadScriptFromEnvironment());  // the file is gone
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
+    unsetenv("KORVA_SCRIPT");
+}
+
 // A stand-in for the program: polls keys and mouse, idling when nothing happened.
 struct Program {
     struct Seen {
