@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -89,7 +90,8 @@ void DirectoryList::fill(const char* pattern, bool folders) {
     }
     entries_->toFirst();
     bar.minimum = 1;
-    bar.maximum = static_cast<int16_t>(std::max<int32_t>(1, count()));
+    // The bar counts in 16 bits; a larger folder still lists, the bar stops at its end.
+    bar.maximum = static_cast<int16_t>(std::clamp<int32_t>(count(), 1, INT16_MAX));
     bar.current = 1;
     bar.layout();
 }
@@ -158,7 +160,7 @@ void DirectoryList::select(int index) {
     if (selection_ < top_) top_ = selection_;
     if (selection_ >= top_ + kVisibleRows) top_ = selection_ - kVisibleRows + 1;
     drawRows(true);
-    bar.current = static_cast<int16_t>(selection_ + 1);
+    bar.current = static_cast<int16_t>(std::min<int>(selection_ + 1, bar.maximum));
     bar.placeThumb();
     showInfo();
 }
