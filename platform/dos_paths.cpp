@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -166,7 +167,15 @@ std::string driveRoot() {
     std::string setting = env && *env ? env : "/";
     if (setting != cachedSetting) {
         char resolved[PATH_MAX];
-        cachedRoot = realpath(setting.c_str(), resolved) ? resolved : setting;
+        struct stat info;
+        if (realpath(setting.c_str(), resolved) && stat(resolved, &info) == 0 &&
+            S_ISDIR(info.st_mode)) {
+            cachedRoot = resolved;
+        } else {
+            std::fprintf(stderr, "KORVA_DRIVE_C %s is not a folder; drive C: is /.\n",
+                         setting.c_str());
+            cachedRoot = "/";
+        }
         cachedSetting = setting;
     }
     return cachedRoot;

@@ -297,6 +297,15 @@ TEST_F(Dos, OnlyDriveCExists) {
     EXPECT_EQ(criticalCodes, std::vector<int>{2});  // drive not ready
 }
 
+TEST_F(Dos, AMissingDriveFolderIsReportedAndTheHostRootServes) {
+    setenv("KORVA_DRIVE_C", (root_ + "/missing").c_str(), 1);
+    testing::internal::CaptureStderr();
+    std::string host = dosHostPath("C:\\TMP");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(host, "/tmp");
+    EXPECT_NE(said.find("is not a folder"), std::string::npos);
+}
+
 TEST_F(Dos, AFullDeviceIsAWriteFault) {
     setenv("KORVA_DRIVE_C", "/", 1);
     DosFile file;
