@@ -6,6 +6,7 @@
 #include "ui/far_list.h"
 #include "ui/hooks.h"
 #include "ui/input.h"
+#include "ui/message_box.h"
 
 // The message boxes of the toolkit replace these prompt-line forms once they exist.
 
@@ -40,9 +41,9 @@ int16_t releaseFarMemory() {
 
 void installProgramHooks() {
     programHooks.abortProgram = shutDown;
-    programHooks.showMessage = lineMessage;
-    programHooks.askOkCancel = lineOkCancel;
-    programHooks.promptBox = linePromptBox;
+    programHooks.showMessage = showMessage;
+    programHooks.askOkCancel = askOkCancel;
+    programHooks.promptBox = promptBox;
     programHooks.statusMessage = statusMessage;
     programHooks.outOfMemory = reportOutOfMemory;
     programHooks.releaseMemory = releaseFarMemory;

@@ -5,10 +5,12 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/events.h"
+#include "platform/script.h"
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
 #include "shell/program_state.h"
 #include "shell/screen_buffers.h"
+#include "ui/dialog.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 #include "ui/input.h"
@@ -56,6 +58,7 @@ void runProgram(int argc, const char* const* argv) {
     platform::setBreakHandler(startupBreakHandler);
     platform::setQuitHandler(quitRequested);
     platform::installSignalHandlers();
+    platform::loadScriptFromEnvironment();
     parseCommandLine(argc, argv);
 
     startupPhase = 1;
@@ -66,6 +69,9 @@ void runProgram(int argc, const char* const* argv) {
 
     startupPhase = 2;
     allocateScreenBuffers();
+
+    startupPhase = 3;
+    buildDialogButtons();
 
     cornerImage->setRect(0, 0, 16, 16);
     platform::setBreakHandler(breakHandler);

@@ -7,6 +7,7 @@
 #include "platform/surface.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
+#include "ui/panel.h"
 
 namespace {
 
@@ -14,14 +15,8 @@ constexpr int kTop = 336;
 constexpr int kFace = 12;
 
 void drawNoticePanel(const char* text) {
-    platform::setFillStyle(platform::SOLID_FILL, kFace);
-    platform::bar(0, kTop, screen.maxX, screen.maxY - 1);
-    platform::setColour(15);
-    platform::line(0, kTop, screen.maxX, kTop);
-    platform::line(0, kTop, 0, screen.maxY - 1);
-    platform::setColour(8);
-    platform::line(1, screen.maxY - 1, screen.maxX, screen.maxY - 1);
-    platform::line(screen.maxX, kTop + 1, screen.maxX, screen.maxY - 1);
+    Panel panel(0, kTop, screen.maxX, screen.maxY - 1, "", kFace, 15, 1);
+    panel.draw();
     drawText(8, 339, text, 15, kFace, false);
 }
 
@@ -42,6 +37,17 @@ void waitKeyOrClick() {
 
 }  // namespace
 
+void (*drawStatusLineHook)() = nullptr;
+
+void drawStatusLine() {
+    if (drawStatusLineHook != nullptr) {
+        drawStatusLineHook();
+        return;
+    }
+    Panel panel(0, kTop, screen.maxX, screen.maxY - 1, "", 7, 0, 1);
+    panel.draw();
+}
+
 void statusMessage(const char* text) {
     platform::Viewport saved = platform::getViewport();
     platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
@@ -50,8 +56,7 @@ void statusMessage(const char* text) {
     waitKeyOrClick();
     platform::setFillStyle(platform::SOLID_FILL, kFace);
     platform::bar(8, 339, 8 + static_cast<int>(std::strlen(text)) * 8 - 1, 346);
-    platform::setFillStyle(platform::SOLID_FILL, 7);
-    platform::bar(0, kTop, screen.maxX, screen.maxY - 1);
+    drawStatusLine();
     platform::setViewport(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 

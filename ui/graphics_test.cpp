@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "platform/far_heap.h"
 #include "platform/surface.h"
 #include "ui/screen_area.h"
 #include "ui/text_string.h"
