@@ -21,7 +21,7 @@ int dosLastError();
 
 // A file opened through DOS, with buffered byte access.
 class DosFile {
-public:
+  public:
     enum class Mode { Read, Write, ReadWrite, Append };  // Write creates or truncates
 
     DosFile() = default;
@@ -45,14 +45,18 @@ public:
     bool eof() const;
     bool error() const;
 
-private:
+  private:
     void* stream_ = nullptr;
     bool eof_ = false;
     bool error_ = false;
 };
 
 bool dosDelete(const char* dosPath);
+// As DOS: fails when the new name exists.
 bool dosRename(const char* fromDosPath, const char* toDosPath);
+// Puts a file in the place of another in one step (the old one, if any, is gone only once the
+// new one stands there): how a finished temporary file replaces the file it was written for.
+bool dosReplace(const char* fromDosPath, const char* toDosPath);
 bool dosFileExists(const char* dosPath);
 // Host path of a DOS path (for tools and messages); empty when the drive is unknown.
 std::string dosHostPath(const char* dosPath);
@@ -80,7 +84,8 @@ bool dosDriveExists(int drive);
 bool dosGetCurrentDir(int drive, char* buffer, std::size_t size);
 bool dosChangeDir(const char* dosPath);
 bool dosMakeDir(const char* dosPath);
-uint64_t dosFreeSpace(int drive);  // bytes free; 0 when unknown
+// Bytes free on a drive numbered as DOS function 36h does (0 current, 3 C:); 0 when unknown.
+uint64_t dosFreeSpace(int drive);
 
 // The DOS environment (host environment plus BLASTER=A220 I7 D1 T3 unless set).
 const char* dosGetEnv(const char* name);

@@ -258,6 +258,10 @@ TEST_F(Dos, DeleteRenameAndExists) {
     EXPECT_FALSE(dosRename("Z.PNO", "B.PNO"));  // never over an existing file
     EXPECT_EQ(dosLastError(), 5);
     EXPECT_EQ(hostRead("b.pno"), "b");
+    EXPECT_TRUE(dosReplace("Z.PNO", "B.PNO"));  // the one way over an existing file
+    EXPECT_EQ(hostRead("b.pno"), "a");
+    EXPECT_FALSE(hostExists("Z.PNO"));
+    EXPECT_TRUE(dosRename("B.PNO", "Z.PNO"));
     EXPECT_TRUE(dosDelete("z.pno"));
     EXPECT_FALSE(dosFileExists("Z.PNO"));
     EXPECT_FALSE(dosDelete("Z.PNO"));
