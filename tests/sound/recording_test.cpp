@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine_setup.h"
+#include "platform/midi_host/midi_host.h"
 #include "sound/sound_device.h"
 
 namespace {
@@ -203,6 +204,25 @@ TEST_F(RecordingTest, UltraSoundPlaysGeneralMidiPianoOnTime) {
     ASSERT_GT(on, 0) << "not silent";
     EXPECT_NEAR(r.seconds(on), 0.100, 0.010);
     EXPECT_NEAR(r.autocorrelationHertz(on + 4000, 4000), 261.6, 261.6 * 0.03);
+}
+
+TEST_F(RecordingTest, UltraSoundEchoesHostMidiInputToTheSynthesiser) {
+    start(6, "loop");
+    wait(100);
+    driver.startMidiIn();
+    platform::loopInput({0x90, 64, 100});
+    MidiMessage message;
+    for (int i = 0; i < 3; ++i) driver.pollMidiIn(message);
+    EXPECT_EQ(message.status, 0x90);
+    EXPECT_EQ(message.data1, 64);
+    wait(400);
+    driver.stopMidiIn();  // releases the held key
+    wait(300);
+    Recording r = finish();
+    long on = r.onset(0, 100);
+    ASSERT_GT(on, 0) << "the echoed note sounds";
+    EXPECT_NEAR(r.seconds(on), 0.100, 0.010);
+    EXPECT_NEAR(r.autocorrelationHertz(on + 4000, 4000), 329.6, 329.6 * 0.03);
 }
 
 uint32_t variable(const std::vector<uint8_t>& bytes, size_t& at) {
