@@ -1,0 +1,48 @@
+// Inside the display: the SDL window that shows the visual page as a 4:3 picture.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class WindowDisplay {
+  public:
+    // Opens the window; null with the reason in `error` when there is no display.
+    static std::unique_ptr<WindowDisplay> open(std::string& error);
+    ~WindowDisplay();
+    WindowDisplay(const WindowDisplay&) = delete;
+    WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+    // Draws the visual page when it or the palette changed since it was last drawn, at most
+    // about 60 times a second; `force` draws it now whatever changed.
+    void refresh(bool force);
+    void setHidden(bool hidden);
+    // Hands pending window events to the host input sink (display_events.cpp).
+    void pumpEvents();
+    // What the window shows now, 0xRRGGBB row by row (tests).
+    bool readPixels(std::vector<uint32_t>& pixels, int& width, int& height);
+
+  private:
+    WindowDisplay() = default;
+    void draw();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool hidden_ = false;
+    bool stale_ = true;  // must be drawn whatever the versions say
+    uint32_t shownPage_ = ~0u;
+    uint32_t shownVersion_ = 0;
+    uint32_t shownPalette_ = 0;
+    uint64_t lastDrawMs_ = 0;
+};
+
+// The open window, or null (headless, or closed).
+WindowDisplay* windowDisplay();
+
+}  // namespace platform
