@@ -43,11 +43,9 @@ void drawKeyMark(int note, const KeyPositionTable& table, int fill, int outline,
     platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
     ScreenArea& save = pianoFiles.markSave[note];
     save.setRect(x - kMarkLeft, y - kMarkUp, x + kMarkRight, y + kMarkDown);
-    if (!save.hasImage()) {
-        // Without the saved pixels the mark could not be taken away again: leave the key.
-        farAllocFailed = 0;
-        return;
-    }
+    // Without the saved pixels the mark could not be taken away again: leave the key as it
+    // is (farAllocFailed stays raised for the operation to report).
+    if (!save.hasImage()) return;
     platform::setFillStyle(platform::SOLID_FILL, fill);
     platform::setColour(outline);
     platform::bar3d(x - kMarkLeft, y - kMarkUp, x + kMarkRight, y + kMarkDown, 0, false);

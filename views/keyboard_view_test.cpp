@@ -232,16 +232,18 @@ TEST_F(KeyboardView, ShowCurrentKeysDrawsTheSoundingKeys) {
     theSong->clearSong();
     Measure& measure = *theSong->currentMeasure();
     measure.deleteAllColumns();
-    Column first;
-    first.measure = &measure;
-    first.addNote(kTreble, 72, 7, 0);  // C5 half: still sounds at the second column
-    first.addNote(kTreble, 76, 5, 0);  // E5 quarter: ended
-    first.addRest(kBass, 5);
-    measure.insertColumn(first);
-    Column second;
-    second.measure = &measure;
-    second.addNote(kBass, 48, 5, 0);
-    measure.insertColumn(second);  // current
+    {
+        Column first;
+        first.measure = &measure;
+        first.addNote(kTreble, 72, 7, 0);  // C5 half: still sounds at the second column
+        first.addNote(kTreble, 76, 5, 0);  // E5 quarter: ended
+        first.addRest(kBass, 5);
+        measure.insertColumn(first);
+        Column second;
+        second.measure = &measure;
+        second.addNote(kBass, 48, 5, 0);
+        measure.insertColumn(second);  // current
+    }
     for (int form = 0; form < 2; ++form) {
         if (form == 1) toggleKeyboard3D();
         const KeyPositionTable& marks = currentMarkTable();
