@@ -162,7 +162,7 @@ void buildRichSong(Song& song) {
     song.textMode = kTextLyrics;
     Measure* m1 = song.currentMeasure();
     m1->key = 11;
-    m1->setLyric("Quote \" and \\ back");
+    m1->setLyric("Quote \" and \\ back\t");
     m1->barType = kBarRepeatFrom;
     m1->score = 73;
     Column column;
@@ -197,7 +197,7 @@ TEST_F(SongFileTest, SavedSongsReadBackTheSame) {
     ASSERT_EQ(readSongBytes(out.data.data(), out.data.size(), contents), FileResult::ok);
     prepareAll(contents.measures);
     EXPECT_EQ(textOf(contents), before);
-    EXPECT_NE(before.find("lyric \"Quote \\\" and \\\\ back\""), std::string::npos);
+    EXPECT_NE(before.find("lyric \"Quote \\\" and \\\\ back\\x09\"\n"), std::string::npos);
     EXPECT_EQ(imageOf(contents), out.data);
 }
 

@@ -7,6 +7,13 @@ namespace {
 void appendQuoted(std::string& out, const char* text) {
     out += '"';
     for (const char* p = text; *p != '\0'; ++p) {
+        auto byte = static_cast<unsigned char>(*p);
+        if (byte < 32 || byte == 127) {  // keeps one line per item
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+            continue;
+        }
         if (*p == '"' || *p == '\\') out += '\\';
         out += *p;
     }

@@ -1,5 +1,6 @@
 // A song or buffer as plain text, one line per song, measure, column and note: for the
-// command-line companion and for comparing songs.
+// command-line companion and for comparing songs. Texts are quoted with " and \ escaped by a
+// backslash and control characters written as \xHH.
 #pragma once
 
 #include <string>
