@@ -130,24 +130,37 @@ void drawPressedFlat(PianoModel& model) {
 
 bool pressedRange(const PianoModel& model, int from, int to, int& first, int& last) {
     const NoteRange r = clampRange(model, from, to);
+    const KeyState* keys = model.keys;
+    const int split = model.splitIndex;
+    // The lowest pressed key of the left half and the highest of the right half. The range
+    // runs on to the split key when a half has none: each half is drawn toward the split, so
+    // every key after a redrawn one in that order is redrawn too.
     int low = -1, high = -1;
-    for (int note = r.from; note <= r.to; ++note) {
-        if (!model.keys[model.indexOf(note)].pressed) continue;
-        if (low < 0) low = note;
-        high = note;
-    }
-    if (low < 0) return false;
-    // One white neighbour on each side, unless the pressed key is an end key.
-    first = low;
-    if (low != model.firstKey) {
-        const int w = whiteNeighbour(model, model.indexOf(low), -1);
-        if (w >= 0) first = std::max<int>(model.keys[w].note, model.firstKey);
-    }
-    last = high;
-    if (high != model.lastKey) {
-        const int w = whiteNeighbour(model, model.indexOf(high), +1);
-        if (w >= 0) last = std::min<int>(model.keys[w].note, model.lastKey);
-    }
+    for (int i = model.indexOf(r.from); i >= 0 && i < split && keys[i].note <= r.to; ++i)
+        if (keys[i].pressed) {
+            low = i;
+            break;
+        }
+    for (int i = model.indexOf(r.to); i >= split && keys[i].note >= r.from; --i)
+        if (keys[i].pressed) {
+            high = i;
+            break;
+        }
+    if (low < 0 && high < 0) return false;
+    if (low < 0)
+        first = model.keys[std::max(whiteNeighbour(model, split, -1), 0)].note;
+    else if (keys[low].note == model.firstKey)
+        first = keys[low].note;
+    else
+        first = keys[whiteNeighbour(model, low, -1)].note;
+    if (high < 0)
+        last = keys[split].note;
+    else if (keys[high].note == model.lastKey)
+        last = keys[high].note;
+    else
+        last = keys[whiteNeighbour(model, high, +1)].note;
+    first = std::max<int>(first, model.firstKey);
+    last = std::min<int>(last, model.lastKey);
     return true;
 }
 

@@ -10,7 +10,8 @@ void drawKeys(PianoModel& model, int from, int to);
 // The same with an explicit style.
 void drawKeysStyled(PianoModel& model, int from, int to, KeyDrawStyle style);
 // Redraws the range that holds the pressed keys of from..to and one white neighbour on each
-// side; nothing when no key there is pressed.
+// side; a half without pressed keys contributes the keys up to the split key. Nothing when no
+// key there is pressed.
 void drawKeysAroundPressed(PianoModel& model, int from, int to);
 // Marks every pressed key flat: its top face in the state colours and its finger number.
 void drawPressedFlat(PianoModel& model);

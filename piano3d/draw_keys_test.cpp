@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "piano3d/draw_keys.h"
 #include "piano3d/key_positions.h"
@@ -144,33 +145,51 @@ TEST_F(KeyDrawing, FlatStyleWithoutPressedKeysDrawsNothing) {
         for (int x = 0; x < platform::kScreenWidth; ++x) ASSERT_EQ(pixel(x, y), 0);
 }
 
-TEST_F(KeyDrawing, RedrawAroundOnePressedKeyStaysBetweenItsWhiteNeighbours) {
+// One pressed key redraws from its white neighbour on the far side up to the split, and
+// nothing of the other half.
+TEST_F(KeyDrawing, RedrawAroundOnePressedKeyLeavesTheRestAlone) {
     auto m = model(kFlatPicture);
     KeyPositionTable marks;
     computeMarkTable(*m, rect(kFlatPicture), marks);
-    for (int note : {38, 62, 75, 90}) {
+    struct Case {
+        int pressed, farNeighbour, beyond, otherHalf;
+    } cases[] = {
+        {38, 36, 35, 67},  // D2: C2 drawn, B1 and G4 not
+        {90, 91, 93, 62},  // F sharp 6: G6 drawn, A6 and D4 not
+    };
+    for (const Case& c : cases) {
         clearPage0();
         releaseAllKeys(*m);
-        setKeyState(*m, note, 1, 0, 0, 0);
+        setKeyState(*m, c.pressed, 1, 0, 0, 0);
         drawKeysAroundPressed(*m, -1, -1);
-        int below = note - 1, above = note + 1;
-        while (!isWhiteNote(below)) --below;
-        while (!isWhiteNote(above)) ++above;
-        int beyondBelow = below - 1, beyondAbove = above + 1;
-        while (!isWhiteNote(beyondBelow)) --beyondBelow;
-        while (!isWhiteNote(beyondAbove)) ++beyondAbove;
-        // Along the row of the white fronts: the neighbours are drawn, the keys beyond them not.
-        const int y = marks.entry[below].y;
-        int minX = platform::kScreenWidth, maxX = -1;
-        for (int x = 0; x < platform::kScreenWidth; ++x) {
-            if (pixel(x, y) == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
+        const int y = marks.entry[c.farNeighbour].y;  // the row of the white fronts
+        EXPECT_NE(pixel(marks.entry[c.farNeighbour].x + 1, y), 0) << c.pressed;
+        EXPECT_EQ(pixel(marks.entry[c.beyond].x + 1, y), 0) << c.pressed;
+        EXPECT_EQ(pixel(marks.entry[c.otherHalf].x + 1, y), 0) << c.pressed;
+    }
+}
+
+// Redrawing around the pressed keys on the picture gives the picture a full render with those
+// keys pressed would give.
+TEST_F(KeyDrawing, RedrawAroundPressedMatchesAFullRender) {
+    const std::vector<std::vector<int>> chords = {{60}, {61, 64}, {36, 72, 76, 79}, {21, 108}};
+    for (int i : {kFlatPicture, 2}) {
+        auto m = model(i);
+        for (const auto& chord : chords) {
+            releaseAllKeys(*m);
+            renderPianoPicture(*m, kPianoPictures[i]);
+            for (int note : chord) setKeyState(*m, note, 1, note < 60, 2, 0);
+            platform::setActivePage(0);
+            drawKeysAroundPressed(*m, -1, -1);
+            platform::setActivePage(1);
+            drawKeys(*m, -1, -1);
+            platform::setActivePage(0);
+            int differ = 0;
+            for (int y = kPianoPictures[i].top; y <= kPianoPictures[i].bottom; ++y)
+                for (int x = 0; x < platform::kScreenWidth; ++x)
+                    differ += platform::pagePixel(0, x, y) != platform::pagePixel(1, x, y);
+            EXPECT_EQ(differ, 0) << kPianoPictures[i].imageFile << " " << chord[0];
         }
-        EXPECT_LE(minX, marks.entry[below].x) << note;
-        EXPECT_GE(maxX, marks.entry[above].x) << note;
-        EXPECT_GT(minX, marks.entry[beyondBelow].x + 1) << note;
-        EXPECT_LT(maxX, marks.entry[beyondAbove].x + 1) << note;
     }
 }
 

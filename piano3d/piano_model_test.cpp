@@ -99,21 +99,21 @@ TEST(PianoModel, KeyStateOnlyInsideTheRange) {
     EXPECT_EQ(getKeyState(model, 120).white, 1);
 }
 
-TEST(PianoModel, PressedRangeTakesOneWhiteNeighbourEachSide) {
-    PianoModel model(21, 108);
+TEST(PianoModel, PressedRangeRunsFromTheWhiteNeighboursToTheSplit) {
+    PianoModel model(21, 108);  // split key F4 (65), E4 below it
     int first = 0, last = 0;
     EXPECT_FALSE(pressedRange(model, -1, -1, first, last));
     struct Case {
         std::vector<int> pressed;
         int first, last;
     } cases[] = {
-        {{62}, 60, 64},          // D: C to E
-        {{61}, 60, 62},          // C sharp: C to D
-        {{64}, 62, 65},          // E: D to F (across the split)
-        {{21}, 21, 23},          // the first key is its own end
-        {{108}, 107, 108},       // the last key too
-        {{22}, 21, 23},          // A sharp 0
-        {{36, 72, 76}, 35, 77},  // spread: lowest to highest
+        {{62}, 60, 65},    // D4 in the left half: C4 up to the split key
+        {{61}, 60, 65},    // C sharp 4: from C4
+        {{72}, 64, 74},    // C5 in the right half: from E4 (below the split) to D5
+        {{65}, 64, 67},    // the split key itself
+        {{21}, 21, 65},    // the first key is its own end
+        {{108}, 64, 108},  // the last key too
+        {{36, 72, 76, 79}, 35, 81},
     };
     for (const Case& c : cases) {
         releaseAllKeys(model);
@@ -122,6 +122,10 @@ TEST(PianoModel, PressedRangeTakesOneWhiteNeighbourEachSide) {
         EXPECT_EQ(first, c.first) << c.pressed[0];
         EXPECT_EQ(last, c.last) << c.pressed[0];
     }
+    // Only pressed keys within from..to count.
+    releaseAllKeys(model);
+    setKeyState(model, 30, 1, 0, 0, 0);
+    EXPECT_FALSE(pressedRange(model, 47, 83, first, last));
 }
 
 }  // namespace

@@ -44,17 +44,23 @@ void RenderAllFivePictures(benchmark::State& state) {
 }
 BENCHMARK(RenderAllFivePictures)->Unit(benchmark::kMillisecond);
 
-// A pressed key redrawn with its white neighbours, in the 3D style, on the full keyboard and
-// on a 3D view.
+// One pressed key redrawn in the 3D style (from its white neighbour to the split key), on the
+// full keyboard and on a 3D view: D4 near the split, D1 far from it.
 void RedrawAroundPressedKey(benchmark::State& state) {
     const int picture = static_cast<int>(state.range(0));
+    const int note = static_cast<int>(state.range(1));
     auto model = pictureModel(picture);
     renderPianoPicture(*model, kPianoPictures[picture]);
-    setKeyState(*model, 62, 1, 0, 2, 0);
+    setKeyState(*model, note, 1, 0, 2, 0);
     for (auto _ : state) drawKeysAroundPressed(*model, -1, -1);
     state.SetLabel(kPianoPictures[picture].imageFile);
 }
-BENCHMARK(RedrawAroundPressedKey)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawAroundPressedKey)
+    ->Args({0, 62})
+    ->Args({0, 26})
+    ->Args({2, 62})
+    ->Args({2, 38})
+    ->Unit(benchmark::kMicrosecond);
 
 // The flat marking of a chord of four keys.
 void MarkChordFlat(benchmark::State& state) {
