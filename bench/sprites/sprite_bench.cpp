@@ -32,7 +32,7 @@ BENCHMARK(BM_LoadFixedSpriteSets);
 void BM_DrawNote(benchmark::State& state) {
     if (!ready()) state.SkipWithError("no delivered files or surface");
     loadNotationSprites();
-    const Sprite& note = notationSprite(kSixteenthNoteUp, false);
+    const Sprite& note = notationSprite(NotationRecord::kSixteenthNoteUp, false);
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) drawSprite(note, 300, 100, 1, mode);
     freeSpriteSets();

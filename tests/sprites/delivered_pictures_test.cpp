@@ -151,7 +151,8 @@ TEST_F(DeliveredPictures, NoteHeadsSitOnLinesAndInSpaces) {
     // Drawn at row r (y = 8r): a head in the space below line r is centred on 8r + 4, a head
     // on the line on 8r; the stem-up pictures share one exact geometry, the others may be a
     // pixel off on one of the two.
-    for (int record = kWholeNote; record <= kFilledNoteHead; ++record) {
+    for (int record = NotationRecord::kWholeNote; record <= NotationRecord::kFilledNoteHead;
+         ++record) {
         for (bool onLine : {false, true}) {
             const Sprite& s = notationSprite(record, onLine);
             const auto [first, last] = headRows(s);
@@ -165,8 +166,9 @@ TEST_F(DeliveredPictures, NoteHeadsSitOnLinesAndInSpaces) {
         }
     }
     // Stems up run in column 9 from row 0, the stem top the beams start from, to the head.
-    for (int record :
-         {kHalfNoteUp, kQuarterNoteUp, kEighthNoteUp, kSixteenthNoteUp, kThirtySecondNoteUp}) {
+    for (int record : {NotationRecord::kHalfNoteUp, NotationRecord::kQuarterNoteUp,
+                       NotationRecord::kEighthNoteUp, NotationRecord::kSixteenthNoteUp,
+                       NotationRecord::kThirtySecondNoteUp}) {
         const Sprite& s = notationSprite(record, false);
         for (int y = 0; y <= 26; ++y) EXPECT_TRUE(ink(s, 9, y)) << record << " row " << y;
         EXPECT_EQ(headRows(s).second, 31) << record;
@@ -176,14 +178,14 @@ TEST_F(DeliveredPictures, NoteHeadsSitOnLinesAndInSpaces) {
 TEST_F(DeliveredPictures, SignsDotsAndDigitsFitTheirPlaces) {
     loadNotationSprites();
     // Accidentals stand in one 8-pixel column and are centred on their note's place.
-    for (int record : {kSharpSign, kNaturalSign}) {
+    for (int record : {NotationRecord::kSharpSign, NotationRecord::kNaturalSign}) {
         const Extent e = extentOf(notationSprite(record, false));
         EXPECT_LE(e.right, 7) << record;
         EXPECT_LE(std::abs((e.top + e.bottom) / 2.0 - 8 - 4), 1.0) << record;
     }
     // The dot clears the head and, drawn 2 pixels left of a repeat bar's left edge, the thin
     // line at +8; drawn 12 pixels left, it ends before the thin line at +5.
-    const Extent dot = extentOf(notationSprite(kAugmentationDot, false));
+    const Extent dot = extentOf(notationSprite(NotationRecord::kAugmentationDot, false));
     EXPECT_GE(dot.left, 11);
     EXPECT_LE(dot.right, 15);
     // A dot at y 57 lies in the space between the lines at 56 and 64.
@@ -191,7 +193,7 @@ TEST_F(DeliveredPictures, SignsDotsAndDigitsFitTheirPlaces) {
     EXPECT_LT(57 - 1 + dot.bottom, 64);
     // Time signature digits fill two spaces each, between the staff lines at 0 and 16.
     for (int d = 0; d < 10; ++d) {
-        const Extent e = extentOf(notationSprite(kTimeDigit0 + d, false));
+        const Extent e = extentOf(notationSprite(NotationRecord::kTimeDigit0 + d, false));
         EXPECT_GE(e.top, 0) << d;
         EXPECT_LE(e.bottom, 15) << d;
         EXPECT_GE(e.bottom - e.top, 12) << d;

@@ -108,7 +108,8 @@ void drawStaffSheet() {
     };
     int c = 1;
     // A scale in quarters up and down, then half and whole notes, heads without stems.
-    for (int record : {kQuarterNoteUp, kQuarterNoteDown, kHalfNoteUp, kWholeNote}) {
+    for (int record : {NotationRecord::kQuarterNoteUp, NotationRecord::kQuarterNoteDown,
+                       NotationRecord::kHalfNoteUp, NotationRecord::kWholeNote}) {
         for (int step = 0; step < 9; ++step) {
             const int row = 11 - step / 2;
             note(record, c, row, step % 2 == 0);
@@ -118,23 +119,28 @@ void drawStaffSheet() {
     }
     // Second staff: flags, accidentals, dots, rests, time signature, bar lines.
     c = 1;
-    for (int record : {kEighthNoteUp, kEighthNoteDown, kSixteenthNoteUp, kSixteenthNoteDown,
-                       kThirtySecondNoteUp, kThirtySecondNoteDown}) {
+    for (int record :
+         {NotationRecord::kEighthNoteUp, NotationRecord::kEighthNoteDown,
+          NotationRecord::kSixteenthNoteUp, NotationRecord::kSixteenthNoteDown,
+          NotationRecord::kThirtySecondNoteUp, NotationRecord::kThirtySecondNoteDown}) {
         note(record, c, 19, true);
         note(record, c + 2, 20, false);
         c += 5;
     }
-    for (int sign : {kSharpSign, kFlatSign, kNaturalSign}) {
+    for (int sign :
+         {NotationRecord::kSharpSign, NotationRecord::kFlatSign, NotationRecord::kNaturalSign}) {
         drawSprite(notationSprite(sign, true), 8 * c, top + 8 * 19, 0, kSpriteSet);
-        note(kQuarterNoteUp, c + 1, 19, true);
+        note(NotationRecord::kQuarterNoteUp, c + 1, 19, true);
         drawSprite(notationSprite(sign, false), 8 * (c + 3), top + 8 * 20, 0, kSpriteSet);
-        note(kQuarterNoteUp, c + 4, 20, false);
+        note(NotationRecord::kQuarterNoteUp, c + 4, 20, false);
         c += 6;
     }
-    note(kQuarterNoteUp, c, 19, true);
-    drawSprite(notationSprite(kAugmentationDot, true), 8 * c, top + 8 * 19, 0, kSpriteSet);
-    note(kHalfNoteDown, c + 3, 20, false);
-    drawSprite(notationSprite(kAugmentationDot, false), 8 * (c + 3), top + 8 * 20, 0, kSpriteSet);
+    note(NotationRecord::kQuarterNoteUp, c, 19, true);
+    drawSprite(notationSprite(NotationRecord::kAugmentationDot, true), 8 * c, top + 8 * 19, 0,
+               kSpriteSet);
+    note(NotationRecord::kHalfNoteDown, c + 3, 20, false);
+    drawSprite(notationSprite(NotationRecord::kAugmentationDot, false), 8 * (c + 3), top + 8 * 20,
+               0, kSpriteSet);
     c += 6;
     // Third staff: time signatures, rests, repeat bars and the key signatures.
     const int third = top + 200;
@@ -143,11 +149,13 @@ void drawStaffSheet() {
     c = 1;
     const int digits[][2] = {{3, 4}, {6, 8}, {2, 2}};
     for (const auto& d : digits) {
-        drawSprite(notationSprite(kTimeDigit0 + d[0], false), 8 * c, third + 48, 0, kSpriteSet);
-        drawSprite(notationSprite(kTimeDigit0 + d[1], false), 8 * c, third + 64, 0, kSpriteSet);
+        drawSprite(notationSprite(NotationRecord::kTimeDigit0 + d[0], false), 8 * c, third + 48, 0,
+                   kSpriteSet);
+        drawSprite(notationSprite(NotationRecord::kTimeDigit0 + d[1], false), 8 * c, third + 64, 0,
+                   kSpriteSet);
         c += 3;
     }
-    for (int rest = kWholeRest; rest <= kThirtySecondRest; ++rest) {
+    for (int rest = NotationRecord::kWholeRest; rest <= NotationRecord::kThirtySecondRest; ++rest) {
         drawSprite(notationSprite(rest, false), 8 * c, third + 48, 0, kSpriteSet);
         c += 3;
     }
@@ -155,11 +163,13 @@ void drawStaffSheet() {
     platform::setColour(0);
     for (int x : {a + 4, a + 5, a + 6, a + 8}) platform::line(x, third + 48, x, third + 80);
     for (int y : {57, 65})
-        drawSprite(notationSprite(kAugmentationDot, false), a - 2, third + y, 0, kSpriteSet);
+        drawSprite(notationSprite(NotationRecord::kAugmentationDot, false), a - 2, third + y, 0,
+                   kSpriteSet);
     const int b = a + 40;
     for (int x : {b + 5, b + 9, b + 10, b + 11}) platform::line(x, third + 48, x, third + 80);
     for (int y : {57, 65})
-        drawSprite(notationSprite(kAugmentationDot, false), b - 12, third + y, 0, kSpriteSet);
+        drawSprite(notationSprite(NotationRecord::kAugmentationDot, false), b - 12, third + y, 0,
+                   kSpriteSet);
     c += 12;
     // Seven sharps, then seven flats, at their places.
     const int sharpY[] = {48, 56, 40, 56, 64, 48, 64};
@@ -167,10 +177,10 @@ void drawStaffSheet() {
     const int flatY[] = {64, 48, 64, 56, 72, 56, 72};
     const bool flatLine[] = {true, false, false, true, true, false, false};
     for (int i = 0; i < 7; ++i) {
-        drawSprite(notationSprite(kSharpSign, sharpLine[i]), 8 * (c + i), third + sharpY[i], 0,
-                   kSpriteSet);
-        drawSprite(notationSprite(kFlatSign, flatLine[i]), 8 * (c + 9 + i), third + flatY[i], 0,
-                   kSpriteSet);
+        drawSprite(notationSprite(NotationRecord::kSharpSign, sharpLine[i]), 8 * (c + i),
+                   third + sharpY[i], 0, kSpriteSet);
+        drawSprite(notationSprite(NotationRecord::kFlatSign, flatLine[i]), 8 * (c + 9 + i),
+                   third + flatY[i], 0, kSpriteSet);
     }
     snapshot("notation-staff.png");
 }
