@@ -82,6 +82,9 @@ int textHeight(const char* text);
 unsigned imageSize(int x1, int y1, int x2, int y2);
 void getImage(int x1, int y1, int x2, int y2, void* buffer);
 void putImage(int x, int y, const void* buffer, int op);
+// Whether `bytes` bytes at `buffer` hold a whole image: its header's width and height need no
+// more than that. Check an image read from a file before putting it.
+bool imageFits(const void* buffer, size_t bytes);
 
 void setActivePage(int page);
 void setVisualPage(int page);

@@ -50,6 +50,14 @@ unsigned imageSize(int x1, int y1, int x2, int y2) {
     return static_cast<unsigned>(bytes);
 }
 
+bool imageFits(const void* buffer, size_t bytes) {
+    if (buffer == nullptr || bytes < 4) return false;
+    const uint8_t* in = static_cast<const uint8_t*>(buffer);
+    const long width = (in[0] | in[1] << 8) + 1;
+    const long height = (in[2] | in[3] << 8) + 1;
+    return static_cast<unsigned long>(imageBytes(width, height)) <= bytes;
+}
+
 void getImage(int x1, int y1, int x2, int y2, void* buffer) {
     if (buffer == nullptr) return fail(grError);
     int left = toScreenX(x1), top = toScreenY(y1);

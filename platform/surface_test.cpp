@@ -401,6 +401,18 @@ TEST_F(SurfaceTest, ImageLayoutIsStable) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(image[i], expected[i]) << "byte " << i;
 }
 
+TEST_F(SurfaceTest, ImageFitsChecksTheHeaderAgainstTheBytes) {
+    uint8_t image[20] = {};
+    getImage(0, 0, 9, 1, image);  // needs 20 bytes
+    EXPECT_TRUE(imageFits(image, 20));
+    EXPECT_TRUE(imageFits(image, 21));
+    EXPECT_FALSE(imageFits(image, 19));
+    EXPECT_FALSE(imageFits(image, 3));
+    EXPECT_FALSE(imageFits(nullptr, 20));
+    const uint8_t huge[20] = {0xFF, 0xFF, 0xFF, 0xFF};  // a damaged header: 65536 x 65536
+    EXPECT_FALSE(imageFits(huge, sizeof huge));
+}
+
 TEST_F(SurfaceTest, ImageSizeLimit) {
     EXPECT_EQ(imageSize(0, 0, 639, 203), 4u + 204u * 320u);
     EXPECT_EQ(graphResult(), grOk);
