@@ -73,12 +73,16 @@ EventEffect translateHostEvent(const SDL_Event& event, HostInputSink& sink) {
                                  pictureToScreenX(event.button.x),
                                  pictureToScreenY(event.button.y));
             break;
-        // Closing our only window ends in SDL_QUIT; its SDL_WINDOWEVENT_CLOSE needs no answer.
+        // SDL_QUIT follows the window's close, and may also stand for a signal that SDL caught
+        // before the machine layer's handlers were in place: the close alone says the user
+        // closed the window.
         case SDL_QUIT:
-            sink.windowClosed();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    sink.windowClosed();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     // Modifiers pressed or let go while another window had the keyboard.
                     sink.modifiers(SDL_GetModState());

@@ -202,7 +202,11 @@ TEST_F(WindowTest, HostEventsBecomeHostInput) {
     e.button.button = SDL_BUTTON_X1;  // not a button of the PC mouse
     push(e);
     e = {};
-    e.type = SDL_QUIT;
+    e.type = SDL_QUIT;  // not by itself a close of the window (SIGINT may raise it)
+    push(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
     push(e);
     displayPumpHostEvents();
     setHostInputSink(nullptr);
