@@ -12,3 +12,5 @@ const char* const soundDeviceNames[8] = {
 
 const char* const closingLine =
     "KORVA v1.1a - piano score editor, player and tutor. Keep practising!";
+
+GlobalConfig globalConfig;

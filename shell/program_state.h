@@ -17,3 +17,8 @@ extern const char* const soundDeviceNames[8];
 
 // The program's closing line.
 extern const char* const closingLine;
+
+#include "song/config_file.h"
+
+// The global settings kept in "KORVA.CFG".
+extern GlobalConfig globalConfig;

@@ -2,18 +2,29 @@
 
 #include <cstdio>
 
+#include "piano3d/bmp_picture.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/events.h"
 #include "platform/script.h"
+#include "platform/surface.h"
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
+#include "shell/controls.h"
+#include "shell/main_loop.h"
 #include "shell/program_state.h"
 #include "shell/screen_buffers.h"
+#include "shell/screen_links.h"
+#include "song/config_file.h"
+#include "song/song.h"
 #include "ui/dialog.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 #include "ui/input.h"
+#include "ui/sprite_sets.h"
+#include "views/keyboard_view.h"
+#include "views/piano_files.h"
+#include "views/score_view.h"
 
 namespace {
 
@@ -49,6 +60,11 @@ void setUpMouse() {
     mouseSetRangeY(0, screen.maxY - 8);
 }
 
+// The start-up picture stays up for at least three seconds.
+void waitForPicture() {
+    while (platform::dosCalendarTime() < startTime + 3) platform::idle();
+}
+
 }  // namespace
 
 void runProgram(int argc, const char* const* argv) {
@@ -61,32 +77,71 @@ void runProgram(int argc, const char* const* argv) {
     platform::loadScriptFromEnvironment();
     parseCommandLine(argc, argv);
 
+    // The sound device is opened here once the sound layer is part of the program.
     startupPhase = 1;
     startGraphics();
     startTime = platform::dosCalendarTime();
-    showStartupBanner();
+    if (!showLogo()) showStartupBanner();
     setUpMouse();
 
     startupPhase = 2;
+    createSong();
+    loadNotationSprites();
+    loadSongControlSprites();
     allocateScreenBuffers();
+    createScoreView();
 
     startupPhase = 3;
+    createControls();
     buildDialogButtons();
+    linkScreens();
+
+    startupPhase = 4;
+    loadPianoTables();
+    waitForPicture();
+    installMissingPictures();
+    loadFlatPicture();
+
+    startupPhase = 5;
+    platform::setActivePage(1);
+    platform::clearPage();
+    platform::setActivePage(0);
+    platform::clearPage();
+    applyProgramPalette();
+    keyboardViewColours.pointer = 13;
+    keyboardViewColours.playbackMarkOutline = 14;
+    theSong->newSong();
+    loadConfig(globalConfig);
+    tutorMeasureCount = globalConfig.tutorMeasureCount;
+    showTutorMeasureCount();
+    entryDuration = 5;
+    drawWholeScreen();
 
     cornerImage->setRect(0, 0, 16, 16);
     platform::setBreakHandler(breakHandler);
 
-    // The main loop joins here; until then any key or click ends the program.
-    do {
-        waitEvent();
-    } while (inputEvent.source == 1 && mouseEvent != kMouseLeftPress &&
-             mouseEvent != kMouseRightPress);
-    abortProgram(closingLine);
+    createSpaceKeyControl();
+    buildControlLists();
+    runMainLoop();
 }
 
 void shutDown(const char* text) {
     if (shuttingDown) fatalExit(text);  // a fatal error while shutting down: just end
     shuttingDown = true;
-    if (startupPhase >= 2) freeScreenBuffers();
+    if (startupPhase >= 5) {
+        globalConfig.tutorMeasureCount = tutorMeasureCount;
+        storeConfig(globalConfig);
+    }
+    if (startupPhase >= 4) freePianoData();
+    if (startupPhase >= 3) {
+        unlinkScreens();
+        freeControls();
+    }
+    if (startupPhase >= 2) {
+        freeScoreView();
+        destroySong();
+        freeSpriteSets();
+        freeScreenBuffers();
+    }
     fatalExit(text);
 }

@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/surface.h"
+#include "shell/controls.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
 #include "ui/panel.h"
@@ -37,15 +38,66 @@ void waitKeyOrClick() {
 
 }  // namespace
 
-void (*drawStatusLineHook)() = nullptr;
+namespace {
 
-void drawStatusLine() {
-    if (drawStatusLineHook != nullptr) {
-        drawStatusLineHook();
-        return;
+class FullScreen {
+  public:
+    FullScreen() : saved_(platform::getViewport()) {
+        platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
     }
+    ~FullScreen() {
+        platform::setViewport(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
+    }
+
+  private:
+    platform::Viewport saved_;
+};
+
+void drawPlainPanel() {
     Panel panel(0, kTop, screen.maxX, screen.maxY - 1, "", 7, 0, 1);
     panel.draw();
+}
+
+}  // namespace
+
+void drawStatusLine() {
+    FullScreen full;
+    drawPlainPanel();
+    if (controls == nullptr) return;
+    for (TwoTextButton& key : controls->functionKeys) key.draw();
+}
+
+void drawCtrlStatusLine() {
+    FullScreen full;
+    drawPlainPanel();
+    if (controls == nullptr) return;
+    for (TwoTextButton& key : controls->ctrlFunctionKeys) key.draw();
+}
+
+void drawEditKeyLegend() {
+    struct Pair {
+        const char* key;
+        int keyX;
+        const char* word;
+        int wordX;
+    };
+    static const Pair kAlways[] = {
+        {"Del", 8, "Cut", 48}, {"Space", 88, "Copy", 144}, {"Ins", 192, "Paste", 232}};
+    static const Pair kWithWindow[] = {{"M", 288, "Merge", 304},
+                                       {"X", 360, "Tie", 376},
+                                       {"3", 416, "Triplet", 432},
+                                       {"[", 504, "short", 520},
+                                       {"]", 576, "long", 592}};
+    FullScreen full;
+    drawPlainPanel();
+    auto draw = [](const Pair& pair) {
+        drawText(pair.keyX, 339, pair.key, 4, 7, false);
+        drawText(pair.wordX, 339, pair.word, 0, 7, false);
+    };
+    for (const Pair& pair : kAlways) draw(pair);
+    if (entryWindowIsOpen()) {
+        for (const Pair& pair : kWithWindow) draw(pair);
+    }
 }
 
 void statusMessage(const char* text) {

@@ -6,7 +6,12 @@ void statusMessage(const char* text);
 // The same text without bell or wait; the caller restores the status line when done.
 void statusNotice(const char* text);
 
-// The normal status line: the function-key bar once the main screen exists (it fills the hook),
-// an empty raised panel before.
+// The normal status line: the function-key bar once the controls exist, an empty raised panel
+// before.
 void drawStatusLine();
-extern void (*drawStatusLineHook)();
+// The same panel with the Ctrl function keys (while Ctrl is held).
+void drawCtrlStatusLine();
+// The edit-key legend shown while Shift is held in Editor mode.
+void drawEditKeyLegend();
+// Whether the note-entry window is open (it never is until note entry exists).
+bool entryWindowIsOpen();

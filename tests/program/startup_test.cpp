@@ -37,9 +37,11 @@ TEST(Startup, UsageTextOpensNothingAndEndsWithStatusZero) {
     EXPECT_EQ(run.exitStatus, 0);
 }
 
-TEST(Startup, UnrecognizedArgumentsThenAKeyEndsTheProgram) {
+TEST(Startup, UnrecognizedArgumentsAreReportedAndStartUpGoesOn) {
     KorvaRunner korva("unrecognized");
-    KorvaRun run = korva.run({"song.pno", "Q"}, "wait 200\nsnapshot start.png\nkey Enter\n");
+    // The key answers the keyboard picture installer of a first run.
+    KorvaRun run =
+        korva.run({"song.pno", "Q"}, "wait 200\nsnapshot start.png\nkey Enter\nwait 4000\nend\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_NE(run.output.find("unrecognized command Q...\nunrecognized command song.pno...\n"),
               std::string::npos)

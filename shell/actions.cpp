@@ -1,0 +1,176 @@
+#include "shell/actions.h"
+
+#include <new>
+
+#include "shell/controls.h"
+#include "shell/file_commands.h"
+#include "shell/modes.h"
+#include "shell/panels.h"
+#include "song/song.h"
+#include "ui/far_list.h"
+#include "ui/input.h"
+#include "ui/scroll_bar.h"
+#include "views/keyboard_view.h"
+#include "views/score_view.h"
+#include "views/screen_layout.h"
+
+namespace shellActions {
+
+void pending() {}
+
+void modeEditor() {
+    setMode(kModeEditor);
+}
+void modePlayer() {
+    setMode(kModePlayer);
+}
+void modeTutor() {
+    setMode(kModeTutor);
+}
+void modeQuit() {
+    setMode(kModeQuit);
+}
+
+void toggleRestNote() {
+    MainControls& c = *controls;
+    c.restsEntered = !c.restsEntered;
+    if (c.restsEntered) {
+        c.restNoteSwitch.setText("Note");
+        c.restNoteSwitch.hotKey = 0x31;
+    } else {
+        c.restNoteSwitch.setText("Rest");
+        c.restNoteSwitch.hotKey = 0x13;
+    }
+    drawToolPanel();
+}
+
+void highlightNoteItem(int index, bool on) {
+    SpriteButton& item = controls->noteItems[index];
+    item.faceColour = on ? 15 : 7;
+    item.pressedFace = on ? 15 : 7;
+}
+
+void chooseNoteItem() {
+    // Duration types of the note tool bar's cells, row by row.
+    static const int16_t kDurations[10] = {7, 8, 5, 6, 3, 4, 1, 2, 9, 0};
+    MainControls& c = *controls;
+    int chosen = -1;
+    for (int i = 0; i < 10; ++i)
+        if (c.noteItems[i].pressed != 0) chosen = i;
+    if (chosen < 0) chosen = c.noteBar->curRow * 2 + c.noteBar->curCol;
+    highlightNoteItem(c.chosenNoteItem, false);
+    c.noteItems[c.chosenNoteItem].draw();
+    c.chosenNoteItem = static_cast<int16_t>(chosen);
+    highlightNoteItem(chosen, true);
+    entryDuration = kDurations[chosen];
+}
+
+void rewind() {
+    gotoMeasure(0);
+}
+
+namespace {
+
+bool atSongsLastColumn() {
+    const Measure* measure = theSong->currentMeasure();
+    return theSong->measures.cursorIsLast() && measure->columns.cursorIsLast();
+}
+
+// A clef that sounds (its channel is not 0) has a note here that is not tied over.
+bool columnHasFreshNote() {
+    const Column* column = theSong->currentMeasure()->columns.cursorItem();
+    if (column == nullptr) return false;
+    const int16_t channels[2] = {theSong->settings.trebleChannel, theSong->settings.bassChannel};
+    for (int clef = 0; clef < 2; ++clef) {
+        if (channels[clef] == 0) continue;
+        bool fresh = false;
+        column->notes[clef].forEach([&](const Note* note) {
+            if (!note->isRest() && !tiedFromEarlier(clef, note->pitch, nullptr)) fresh = true;
+        });
+        if (fresh) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void tutorStep() {
+    if (theSong == nullptr || atSongsLastColumn()) return;
+    const int32_t start = theSong->measureIndex(theSong->currentMeasure());
+    toggleCursor();
+    for (;;) {
+        cursorRight();
+        const int32_t now = theSong->measureIndex(theSong->currentMeasure());
+        if (atSongsLastColumn() || columnHasFreshNote()) break;
+        if (now >= start + 2 &&
+            theSong->currentMeasure()->columns.cursor == theSong->currentMeasure()->columns.first)
+            break;
+    }
+    toggleCursor();
+    showCurrentKeys();
+}
+
+void tutorHome() {
+    if (theSong == nullptr) return;
+    toggleCursor();
+    cursorToMeasureStart();
+    toggleCursor();
+    showCurrentKeys();
+}
+
+void spacePlay() {
+    Button* play = nullptr;
+    if (currentMode == kModePlayer) play = &controls->playerItems[0];
+    if (currentMode == kModeTutor) play = &controls->tutorPlayButton;
+    if (play == nullptr) return;
+    inputEvent.source = 0;
+    inputEvent.code = play->hotKey;
+    inputEvent.kind = play->hotKeyKind;
+    dispatch(*play);
+}
+
+void previousKeyboardView() {
+    previousView();
+}
+void nextKeyboardView() {
+    nextView();
+}
+
+void switchClef() {
+    currentClef = currentClef == 0 ? 1 : 0;
+    drawClefButtons();
+}
+
+void saveSong() {
+    saveFileCommand();
+}
+
+void fileFunctions() {
+    fileFunctionsCommand();
+}
+
+void zoom() {
+    if (currentMode == kModeEditor) return;
+    toggleKeyboard3D();
+}
+
+void openMenu() {
+    inputEvent.source = 0;
+    inputEvent.kind = 2;
+    inputEvent.code = 0x71;
+    dispatch(controls->menuTitle);
+}
+
+void createMeasureScrollBar() {
+    measureScrollBar = new (std::nothrow)
+        ScrollBar(layout::kMeasureBarLeft, layout::kMeasureBarTop, layout::kMeasureBarRight,
+                  layout::kMeasureBarBottom, 1, 1, 10, 0, 7, 7, 3, 0, 1, 1);
+    requireMemory(measureScrollBar);
+}
+
+void freeMeasureScrollBar() {
+    delete measureScrollBar;
+    measureScrollBar = nullptr;
+}
+
+}  // namespace shellActions

@@ -1,0 +1,170 @@
+#include "shell/file_commands.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "platform/dos.h"
+#include "shell/modes.h"
+#include "shell/status_line.h"
+#include "song/lyrics_file.h"
+#include "song/song.h"
+#include "song/song_file.h"
+#include "ui/directory_dialog.h"
+#include "ui/file_access.h"
+#include "ui/message_box.h"
+#include "ui/text_string.h"
+#include "views/keyboard_view.h"
+#include "views/score_view.h"
+#include "views/top_line.h"
+
+namespace {
+
+// The drive a path names (1 = A:), 0 for the current one.
+int driveOfPath(const char* path) {
+    if (path[0] != '\0' && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1;
+    return 0;
+}
+
+// The directory dialog and the file-name check; false when the user gave up.
+bool chooseAndCheck(int mode, const char* title, const char* pattern, const char* proposed,
+                    TextString& path) {
+    TextString patternText(pattern);
+    path = proposed;
+    if (chooseFile(mode, title, patternText, path) != 0) return false;
+    return checkFileAccess(path.text(), isSaveMode(mode) ? "w" : "r") != 0;
+}
+
+void showBusy(const char* verb, const TextString& path) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s%s...", verb, path.text());
+    statusNotice(text);
+}
+
+void reportFailure(FileResult result, FileCommand command) {
+    if (result != FileResult::ok) showMessage(fileResultMessage(result, command));
+}
+
+bool driveFull(const TextString& path, uint64_t needed) {
+    if (platform::dosFreeSpace(driveOfPath(path.text())) >= needed) return false;
+    showMessage("Insufficient disk space");
+    return true;
+}
+
+// The view after the song was replaced: its first measure, the scroll bar and the top line.
+void showNewSong() {
+    drawTopLine();
+    gotoMeasure(0);
+    if (currentMode == kModeTutor) showCurrentKeys();
+}
+
+}  // namespace
+
+void saveFileCommand() {
+    char proposed[16] = "*.PNO";
+    if (theSong->fileName[0] != '\0' && TextString(theSong->fileName) != "NONAME.PNO")
+        std::snprintf(proposed, sizeof proposed, "%s", theSong->fileName);
+    TextString path;
+    if (!chooseAndCheck(3, "Save File", "*.PNO", proposed, path)) return;
+    if (driveFull(path, static_cast<uint64_t>(theSong->fileSize()))) return;
+    showBusy("Saving ", path);
+    reportFailure(saveSongFile(*theSong, path.text()), FileCommand::save);
+    drawTopLine();
+    drawStatusLine();
+}
+
+void openFileCommand() {
+    TextString path;
+    if (!chooseAndCheck(1, "Open File", "*.PNO", "*.PNO", path)) return;
+    showBusy("Loading ", path);
+    const FileResult result = openSongFile(*theSong, path.text());
+    drawStatusLine();
+    reportFailure(result, FileCommand::open);
+    if (result == FileResult::ok) showNewSong();
+}
+
+void newSongCommand() {
+    theSong->newSong();
+    showNewSong();
+}
+
+void importBufferCommand() {
+    TextString path;
+    if (!chooseAndCheck(6, "Import to Buffer", "*.BUF", "*.BUF", path)) return;
+    showBusy("Importing ", path);
+    const FileResult result = importBufferFile(*theSong, path.text());
+    drawStatusLine();
+    reportFailure(result, FileCommand::importBuffer);
+    showMemory(true);
+}
+
+void exportBufferCommand() {
+    char proposed[16];
+    proposedFileName(*theSong, "BUF", proposed, sizeof proposed);
+    TextString path;
+    if (!chooseAndCheck(7, "Export Buffer", "*.BUF", proposed, path)) return;
+    if (driveFull(path, 1)) return;
+    showBusy("Exporting ", path);
+    const FileResult result = exportBufferFile(*theSong, path.text());
+    drawStatusLine();
+    reportFailure(result, FileCommand::exportBuffer);
+}
+
+void importLyricsCommand() {
+    TextString path;
+    if (!chooseAndCheck(8, "Import Song Lyrics", "*.LRC", "*.LRC", path)) return;
+    showBusy("Importing ", path);
+    const FileResult result = importLyricsFile(*theSong, path.text());
+    drawStatusLine();
+    reportFailure(result, FileCommand::importLyrics);
+    redrawScore();
+}
+
+void exportLyricsCommand() {
+    char proposed[16];
+    proposedFileName(*theSong, "LRC", proposed, sizeof proposed);
+    TextString path;
+    if (!chooseAndCheck(9, "Export Song Lyrics", "*.LRC", proposed, path)) return;
+    if (driveFull(path, 1)) return;
+    showBusy("Exporting ", path);
+    const FileResult result = exportLyricsFile(*theSong, path.text());
+    drawStatusLine();
+    reportFailure(result, FileCommand::exportLyrics);
+}
+
+void fileFunctionsCommand() {
+    const int choice = fileFunctionsDialog();
+    if (choice == 1 || choice == 2 || choice == 4) {
+        if (theSong->modified != 0) {
+            const int16_t answer = askYesNoCancel("Song has changed since last save. Save now ?");
+            if (answer == 2) return;
+            if (answer == 0) saveFileCommand();
+        }
+    }
+    switch (choice) {
+        case 1:
+            openFileCommand();
+            break;
+        case 2:
+            newSongCommand();
+            break;
+        case 3:
+            saveFileCommand();
+            break;
+        case 6:
+            importBufferCommand();
+            break;
+        case 7:
+            exportBufferCommand();
+            break;
+        case 8:
+            importLyricsCommand();
+            break;
+        case 9:
+            exportLyricsCommand();
+            break;
+        default:
+            // 4 and 5, MIDI import and export, are not part of this program yet.
+            break;
+    }
+}

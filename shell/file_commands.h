@@ -1,0 +1,16 @@
+// The file commands of the "File Functions" dialog and F2: songs, the measure buffer and
+// lyrics, each through the directory dialog and the file-name check.
+#pragma once
+
+void saveFileCommand();
+void openFileCommand();
+void newSongCommand();
+void importBufferCommand();
+void exportBufferCommand();
+void importLyricsCommand();
+void exportLyricsCommand();
+
+// The "File Functions" dialog: 0 Cancel, else the code of the chosen command (1..9).
+int fileFunctionsDialog();
+// F3: the dialog, the unsaved-changes question for Open, New and MIDI import, then the command.
+void fileFunctionsCommand();
