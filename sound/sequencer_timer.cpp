@@ -1,0 +1,30 @@
+// The timer interrupt side of the sequencer and the tempo arithmetic it depends on.
+#include "platform/machine.h"
+#include "sound/sequencer.h"
+#include "sound/sequencer_internal.h"
+
+SequencerTiming sequencerTiming;
+
+namespace sequencer_internal {
+platform::FarVector previousTimerVector;
+}
+
+void sequencerTimerHandler() {
+    SequencerTiming& s = sequencerTiming;
+    // Only this handler writes the accumulator and the counters; the loop only reads them.
+    uint32_t accumulator = s.accumulator.load(std::memory_order_relaxed) + kMicrosPerInterrupt;
+    uint32_t perTick = s.microsPerTick.load(std::memory_order_acquire);
+    if (perTick != 0 && accumulator > perTick) {
+        s.tickCount.fetch_add(accumulator / perTick, std::memory_order_release);
+        accumulator %= perTick;
+    }
+    s.accumulator.store(accumulator, std::memory_order_relaxed);
+    platform::chainInterrupt(sequencer_internal::previousTimerVector);
+    s.rawCount.fetch_add(1, std::memory_order_release);
+}
+
+uint32_t rawInterruptsPerMeasure(uint8_t numerator, uint8_t denominator, uint16_t tempo) {
+    if (denominator == 0 || tempo == 0) return 0;
+    double quarters = numerator * 4.0 / denominator;
+    return static_cast<uint32_t>(quarters * (7200.0 / tempo) + 0.5);
+}
