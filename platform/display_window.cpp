@@ -74,6 +74,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
 }
 
 WindowDisplay::~WindowDisplay() {
+    if (sharp_) SDL_DestroyTexture(sharp_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -121,10 +122,37 @@ void WindowDisplay::draw() {
         }
         SDL_UnlockTexture(texture_);
     }
+    SDL_Texture* picture = sharpPicture();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, picture ? picture : texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+// The 350 rows cannot be spread evenly over the picture's 480 (or 960 ...) rows. Scaled up by
+// whole pixels first and then smoothly down to the window, every row shows equally tall and
+// only the edges between rows blend. Without render targets the page is stretched directly.
+SDL_Texture* WindowDisplay::sharpPicture() {
+    if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return nullptr;
+    const int scale = std::max(1, std::min(outW / kPictureWidth, outH / kPictureHeight));
+    const int width = kScreenWidth * scale;
+    const int height =
+        kScreenHeight * ((kPictureHeight * scale + kScreenHeight - 1) / kScreenHeight);
+    if (!sharp_ || sharpW_ != width || sharpH_ != height) {
+        if (sharp_) SDL_DestroyTexture(sharp_);
+        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   width, height);
+        if (!sharp_) return nullptr;
+        SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+        sharpW_ = width;
+        sharpH_ = height;
+    }
+    if (SDL_SetRenderTarget(renderer_, sharp_) != 0) return nullptr;
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return sharp_;
 }
 
 void WindowDisplay::setHidden(bool hidden) {

@@ -30,10 +30,14 @@ class WindowDisplay {
   private:
     WindowDisplay() = default;
     void draw();
+    SDL_Texture* sharpPicture();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* texture_ = nullptr;  // the page, one texel a pixel
+    SDL_Texture* sharp_ = nullptr;    // the page scaled up by whole pixels
+    int sharpW_ = 0;
+    int sharpH_ = 0;
     bool hidden_ = false;
     bool stale_ = true;  // must be drawn whatever the versions say
     uint32_t shownPage_ = ~0u;
