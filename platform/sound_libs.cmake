@@ -1,5 +1,6 @@
 # Host sound libraries of the virtual sound hardware (owned by the sound work).
-find_package(FluidSynth CONFIG REQUIRED)
+# pkg-config, not FluidSynth's CMake package: that one insists on the fluidsynth command.
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(ADPLUG REQUIRED IMPORTED_TARGET adplug)
 find_package(ALSA REQUIRED)
-list(APPEND KORVA_PLATFORM_LIBS FluidSynth::libfluidsynth PkgConfig::ADPLUG ALSA::ALSA)
+list(APPEND KORVA_PLATFORM_LIBS PkgConfig::FLUIDSYNTH PkgConfig::ADPLUG ALSA::ALSA)
