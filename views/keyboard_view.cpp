@@ -22,7 +22,7 @@ bool inTutorMode() {
 }
 
 void showKeysInTutorMode() {
-    if (inTutorMode() && keyboardViewHooks.showCurrentKeys) keyboardViewHooks.showCurrentKeys();
+    if (inTutorMode()) showCurrentKeys();
 }
 
 // Loads the current view's picture, releasing memory and trying again while that frees some;

@@ -29,7 +29,6 @@ struct KeyboardViewHooks {
     void (*redrawTitleAndToolBar)() = nullptr;  // they take back rows 238..276
     void (*redrawLeftPanel)() = nullptr;
     bool (*tutorMode)() = nullptr;
-    void (*showCurrentKeys)() = nullptr;  // the keys of the current score position
     // Draws the key pointer sprite with its top-left at (x, y); when empty, a plain arrow
     // pointing down at the key is drawn instead.
     void (*drawPointerSprite)(int x, int y, int colour) = nullptr;

@@ -258,6 +258,13 @@ TEST_F(KeyboardView, ShowCurrentKeysDrawsTheSoundingKeys) {
             }
         }
     }
+    // In Tutor mode a view change shows the keys again on the new view.
+    keyboardViewHooks.tutorMode = [] { return true; };
+    previousView();
+    const KeyPosition c3 = pianoFiles.viewMarks.entry[48];
+    ASSERT_NE(c3.x, -1);
+    EXPECT_EQ(platform::pagePixel(0, c3.x + 1, c3.y), 11);
+    keyboardViewHooks = KeyboardViewHooks{};
     destroySong();
 }
 
