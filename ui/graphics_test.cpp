@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <vector>
+
+#include "platform/dos.h"
 #include "platform/far_heap.h"
 #include "platform/surface.h"
 #include "ui/screen_area.h"
@@ -129,6 +132,51 @@ TEST(Strings, NearAndFarStringOperations) {
     EXPECT_EQ(std::string(far.nearCopy()).size(), 127u);
     FarTextString copy(far);
     EXPECT_EQ(copy.length(), 200u);
+}
+
+}  // namespace
+
+namespace {
+
+void writeBytes(const char* name, const std::vector<uint8_t>& bytes) {
+    platform::DosFile file;
+    ASSERT_TRUE(file.open(name, platform::DosFile::Mode::Write));
+    file.write(bytes.data(), bytes.size());
+    file.close();
+}
+
+TEST_F(Graphics, ReadScreenAreaTakesGoodPicturesAndRefusesDamagedOnes) {
+    platform::setFillStyle(platform::SOLID_FILL, 5);
+    platform::bar(0, 0, 9, 1);
+    uint8_t image[64];
+    unsigned size = platform::imageSize(0, 0, 9, 1);
+    ASSERT_LE(size, sizeof image);
+    platform::getImage(0, 0, 9, 1, image);
+    std::vector<uint8_t> good = {20, 0, 30, 0, 29, 0, 31, 0, static_cast<uint8_t>(size), 0};
+    good.insert(good.end(), image, image + size);
+    // A picture whose header claims the whole screen in a block of a few bytes.
+    std::vector<uint8_t> damaged = good;
+    damaged[10] = 0x7F;
+    damaged[11] = 0x02;
+    std::vector<uint8_t> both = good;
+    both.insert(both.end(), damaged.begin(), damaged.end());
+    writeBytes("AREATEST.IMG", both);
+
+    platform::DosFile file;
+    ASSERT_TRUE(file.open("AREATEST.IMG", platform::DosFile::Mode::Read));
+    ScreenArea first, second;
+    EXPECT_TRUE(readScreenArea(first, file));
+    EXPECT_EQ(first.x1, 20);
+    EXPECT_EQ(first.y2, 31);
+    ASSERT_TRUE(first.hasImage());
+    first.show();
+    EXPECT_EQ(platform::pagePixel(0, 20, 30), 5);
+    EXPECT_EQ(platform::pagePixel(0, 29, 31), 5);
+    EXPECT_FALSE(readScreenArea(second, file));
+    EXPECT_FALSE(second.hasImage());
+    second.show();  // nothing to show, nothing overrun
+    file.close();
+    platform::dosDelete("AREATEST.IMG");
 }
 
 }  // namespace

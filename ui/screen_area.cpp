@@ -52,7 +52,9 @@ void ScreenArea::moveTo(int x, int y) {
 }
 
 void ScreenArea::show() const {
-    if (block_->data != nullptr) platform::putImage(x1, y1, block_->data, platform::COPY_PUT);
+    // A picture read from a damaged file may claim more than its block holds.
+    if (block_->data != nullptr && platform::imageFits(block_->data, block_->size))
+        platform::putImage(x1, y1, block_->data, platform::COPY_PUT);
 }
 
 bool ScreenArea::setImage(const void* bytes, uint16_t size) {
@@ -85,7 +87,7 @@ bool readScreenArea(ScreenArea& area, platform::DosFile& stream) {
     void* data = platform::farMalloc(size);
     area.adoptImage(checkFar(data) ? data : nullptr, size);
     if (data == nullptr) return false;
-    if (stream.read(data, size) != size) {
+    if (stream.read(data, size) != size || !platform::imageFits(data, size)) {
         area.adoptImage(nullptr, 0);
         return false;
     }
