@@ -1,0 +1,133 @@
+// The score view's speed on a 999-measure song of dense measures: a whole redraw, one scroll
+// step, and the layout pass over the whole song including the widths.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/surface.h"
+#include "song/song.h"
+#include "ui/graphics.h"
+#include "ui/hooks.h"
+#include "ui/scroll_bar.h"
+#include "views/notation.h"
+#include "views/score_view.h"
+#include "views/screen_layout.h"
+
+void loadSongControlSprites();
+
+namespace {
+
+// Four beats of eighths: treble chords with accidentals and a second, bass pairs, a tie.
+void fillDenseMeasure(Measure& m, int i) {
+    m.deleteAllColumns();
+    static const int treble[8][3] = {{72, 76, 79}, {73, 77, 80}, {74, 76, 77}, {71, 74, 78},
+                                     {72, 75, 79}, {70, 74, 77}, {69, 72, 76}, {68, 71, 75}};
+    for (int k = 0; k < 8; ++k) {
+        Column c;
+        for (int p : treble[(k + i) % 8]) c.addNote(kTreble, p, 3, kNoChord);
+        c.addNote(kBass, 48 - (k % 4), 3, kNoChord);
+        c.addNote(kBass, 43 - (k % 3), 3, kNoChord);
+        m.columns.toLast();
+        m.insertColumn(c);
+    }
+    m.barType = kBarSingle;
+}
+
+struct DenseSong {
+    ScrollBar bar{layout::kMeasureBarLeft,
+                  layout::kMeasureBarTop,
+                  layout::kMeasureBarRight,
+                  layout::kMeasureBarBottom,
+                  1,
+                  kMaxMeasures,
+                  1,
+                  0,
+                  7,
+                  7,
+                  7,
+                  0,
+                  1,
+                  1};
+    Song* song = nullptr;
+
+    DenseSong() {
+        const char* share = std::getenv("KORVA_SHARE_DIR");
+        const std::string dir = share != nullptr ? share : "share/korva";
+        if (chdir(dir.c_str()) != 0) std::abort();
+        startGraphics();
+        loadSongControlSprites();
+        createScoreView();
+        measureScrollBar = &bar;
+        songHooks.measureWidth = measureWidth;
+        song = createSong();
+        song->newSong();
+        song->textMode = kTextChordLabels;
+        for (int i = 0; i < kMaxMeasures; ++i) {
+            if (i > 0) song->appendMeasureAfter();
+            Measure& m = *song->currentMeasure();
+            m.key = static_cast<int16_t>(i / 8 % 16);
+            fillDenseMeasure(m, i);
+        }
+        song->relayoutAll();
+    }
+};
+
+DenseSong& dense() {
+    static DenseSong song;
+    return song;
+}
+
+void BM_RedrawScore(benchmark::State& state) {
+    DenseSong& d = dense();
+    d.song->gotoMeasure(500)->columns.toFirst();
+    gotoMeasure(500);
+    for (auto _ : state) redrawScore();
+}
+BENCHMARK(BM_RedrawScore)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollStep(benchmark::State& state) {
+    dense();
+    gotoMeasure(500);
+    toggleCursor();
+    bool left = true;
+    for (auto _ : state) {
+        if (left)
+            scrollLeft(6);
+        else
+            scrollRight(6);
+        left = !left;
+    }
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
+
+void BM_CursorRightThroughTheSong(benchmark::State& state) {
+    DenseSong& d = dense();
+    d.song->gotoMeasure(0)->columns.toFirst();
+    gotoMeasure(0);
+    toggleCursor();
+    for (auto _ : state) {
+        cursorRight();
+        if (d.song->currentMeasure()->columns.cursorIsLast() &&
+            d.song->measureIndex(d.song->currentMeasure()) == d.song->measureCount() - 1) {
+            state.PauseTiming();
+            d.song->gotoMeasure(0)->columns.toFirst();
+            gotoMeasure(0);
+            toggleCursor();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_CursorRightThroughTheSong)->Unit(benchmark::kMicrosecond);
+
+void BM_RelayoutAll(benchmark::State& state) {
+    DenseSong& d = dense();
+    for (auto _ : state) {
+        d.song->measures.forEach([](Measure* m) { m->dirty = 1; });
+        d.song->relayoutAll();
+    }
+}
+BENCHMARK(BM_RelayoutAll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
