@@ -1,5 +1,6 @@
 // korvatool as a program: its output, its exit status and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
