@@ -19,6 +19,8 @@ void pull(void*, Uint8* stream, int bytes) {
 bool openSdlAudio(int rate) {
     if (device != 0) return true;
     quietAlsaErrors();
+    // SIGINT and SIGTERM are the machine's own (break and quit), never SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = rate;
