@@ -60,17 +60,19 @@ void showNewSong() {
 
 }  // namespace
 
-void saveFileCommand() {
+bool saveFileCommand() {
     char proposed[16] = "*.PNO";
     if (theSong->fileName[0] != '\0' && TextString(theSong->fileName) != "NONAME.PNO")
         std::snprintf(proposed, sizeof proposed, "%s", theSong->fileName);
     TextString path;
-    if (!chooseAndCheck(3, "Save File", "*.PNO", proposed, path)) return;
-    if (driveFull(path, static_cast<uint64_t>(theSong->fileSize()))) return;
+    if (!chooseAndCheck(3, "Save File", "*.PNO", proposed, path)) return false;
+    if (driveFull(path, static_cast<uint64_t>(theSong->fileSize()))) return false;
     showBusy("Saving ", path);
-    reportFailure(saveSongFile(*theSong, path.text()), FileCommand::save);
-    drawTopLine();
+    const FileResult result = saveSongFile(*theSong, path.text());
     drawStatusLine();
+    reportFailure(result, FileCommand::save);
+    drawTopLine();
+    return result == FileResult::ok;
 }
 
 void openFileCommand() {
@@ -137,8 +139,8 @@ void fileFunctionsCommand() {
     if (choice == 1 || choice == 2 || choice == 4) {
         if (theSong->modified != 0) {
             const int16_t answer = askYesNoCancel("Song has changed since last save. Save now ?");
-            if (answer == 2) return;
-            if (answer == 0) saveFileCommand();
+            // Unsaved work is never thrown away behind a save that did not happen.
+            if (answer == 2 || (answer == 0 && !saveFileCommand())) return;
         }
     }
     switch (choice) {

@@ -2,7 +2,8 @@
 // lyrics, each through the directory dialog and the file-name check.
 #pragma once
 
-void saveFileCommand();
+// True when the song was saved (false: cancelled or failed, the message shown).
+bool saveFileCommand();
 void openFileCommand();
 void newSongCommand();
 void importBufferCommand();

@@ -19,10 +19,8 @@ void requestQuit() {
     if (theSong != nullptr && theSong->modified != 0) {
         const int16_t answer =
             askYesNoCancel("Song has changed since last save. Save before quit ?");
-        if (answer == 0) {
-            saveFileCommand();
-            abortProgram(closingLine);
-        }
+        // A save that was cancelled or failed keeps the program running with the song.
+        if (answer == 0 && saveFileCommand()) abortProgram(closingLine);
         if (answer == 1) abortProgram(closingLine);
     } else if (programHooks.askOkCancel("Quit program ?") == 0) {
         abortProgram(closingLine);

@@ -97,27 +97,35 @@ TEST(FileCommands, ALyricLineOf100CharactersFillsTwoMeasures) {
               line.substr(0, 79) + "\r\n" + line.substr(79) + "\r\n\r\n");
 }
 
-TEST(FileCommands, NewWithUnsavedChangesAsksAndCancelKeepsTheSong) {
+TEST(FileCommands, UnsavedChangesAreAskedForAndNeverLostBehindACancelledSave) {
     KorvaRunner korva = preparedRunner("new-cancel");
     writeBytes(korva.folder() / "LONG.LRC", "x\r\ny\r\n");
-    const std::string script = std::string(kStartUp) +
-                               // An import marks the song modified.
-                               "key F3\nwait 200\nkey i\nkey l\nwait 500\nkey Enter\nwait 500\n"
-                               "snapshot modified.png\n"
-                               "key F3\nwait 200\nkey n\nwait 300\nsnapshot question.png\n"
-                               "key Esc\nwait 300\nsnapshot kept.png\n"
-                               // Quitting a modified song asks to save; No ends the program.
-                               "key Alt+q\nwait 300\nkey n\nwait 300\nsnapshot afterquit.png\n";
+    const std::string script =
+        std::string(kStartUp) +
+        // An import marks the song modified.
+        "key F3\nwait 200\nkey i\nkey l\nwait 500\nkey Enter\nwait 500\n"
+        "snapshot modified.png\n"
+        // New asks first; Cancel leaves the song as it was.
+        "key F3\nwait 200\nkey n\nwait 300\nsnapshot question.png\n"
+        "key Esc\nwait 300\nsnapshot kept.png\n"
+        // Quit, Yes to saving, then the save dialog cancelled (Esc ends the name's editing,
+        // the second Esc the dialog): the program stays with the song.
+        "key Alt+q\nwait 300\nkey y\nwait 500\nkey Esc\nwait 300\nkey Esc\nwait 300\n"
+        "snapshot stayed.png\n"
+        // No at the quit question ends the program.
+        "key Alt+q\nwait 300\nkey n\nwait 300\nsnapshot afterquit.png\n";
     KorvaRun run = korva.run({}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     const Snapshot modified = readSnapshot(korva.folder() / "modified.png");
     const Snapshot question = readSnapshot(korva.folder() / "question.png");
     const Snapshot kept = readSnapshot(korva.folder() / "kept.png");
-    for (const Snapshot* s : {&modified, &question, &kept}) ASSERT_TRUE(s->ok()) << run.errors;
+    const Snapshot stayed = readSnapshot(korva.folder() / "stayed.png");
+    for (const Snapshot* s : {&modified, &question, &kept, &stayed})
+        ASSERT_TRUE(s->ok()) << run.errors;
     EXPECT_GT(question.count(150, 130, 490, 230, kLightRed), 2000);
     EXPECT_TRUE(kept == modified);
-    EXPECT_FALSE(std::filesystem::exists(korva.folder() / "afterquit.png"))
-        << "No at the quit question ends the program";
+    EXPECT_TRUE(stayed == modified);
+    EXPECT_FALSE(std::filesystem::exists(korva.folder() / "afterquit.png"));
     EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos);
 }
 
