@@ -209,6 +209,9 @@ bool buildOnce(Song& song, EventList& events, AttributeList* attributes, int las
                FarListNode* startNode, int32_t startIndex) {
     freeEvents(events);
     if (attributes != nullptr) freeAttributes(*attributes);
+    // A shortage raised before this build is kept for whoever raised it; this pass watches
+    // only its own allocations.
+    int16_t earlierShortage = farAllocFailed;
     farAllocFailed = 0;
 
     Builder builder{song, events, clampToMeasure};
@@ -270,7 +273,9 @@ bool buildOnce(Song& song, EventList& events, AttributeList* attributes, int las
         if (lastOfSong) break;
     }
     computeDeltas(events);
-    return farAllocFailed == 0;
+    bool built = farAllocFailed == 0;
+    farAllocFailed = static_cast<int16_t>(farAllocFailed | earlierShortage);
+    return built;
 }
 
 }  // namespace
