@@ -37,12 +37,8 @@ bool SafeWrite::commit(bool writeFailed) {
         return false;
     }
     open_ = false;
-    if (platform::dosRename(temporary_, target_)) return true;
-    // DOS renames only onto a free name: the complete new file exists, so the old one may go.
-    if (platform::dosFileExists(target_) && platform::dosDelete(target_)) {
-        if (platform::dosRename(temporary_, target_)) return true;
-        return false;  // the temporary file is now the only copy of the data: it stays
-    }
+    // The finished file takes the old one's place in one step.
+    if (platform::dosReplace(temporary_, target_)) return true;
     platform::dosDelete(temporary_);
     return false;
 }
