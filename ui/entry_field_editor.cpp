@@ -59,8 +59,9 @@ int16_t editText(const char* prompt, TextString& value, int maxLength, int promp
     bool firstKey = true;
     int16_t result = 1;
     for (;;) {
-        const KeyResult key = waitKeyWithCursor(textX + 8 * static_cast<int>(cursor), y, textColour,
-                                                background, false, toUpper, keys.clickValue);
+        const KeyResult key =
+            waitKeyWithCursor(textX + 8 * static_cast<int>(cursor), y, textColour, background,
+                              false, toUpper, keys.clickValue, !firstKey);
         const bool wasFirst = firstKey;
         firstKey = false;
         const int done = exitResult(key, keys);
@@ -163,8 +164,8 @@ int16_t editInteger(const char* prompt, int32_t& value, int maxLength, int promp
     };
     for (;;) {
         const int cellX = valueX + 8 * static_cast<int>(typed.size());
-        const KeyResult key =
-            waitKeyWithCursor(cellX, y, textColour, background, true, true, keys.clickValue);
+        const KeyResult key = waitKeyWithCursor(cellX, y, textColour, background, true, true,
+                                                keys.clickValue, !typed.empty());
         const int done = exitResult(key, keys);
         if (done >= 0) {
             if (done == 0 && !typed.empty()) value = static_cast<int32_t>(std::atol(typed.c_str()));

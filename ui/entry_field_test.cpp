@@ -99,6 +99,15 @@ TEST_F(Fields, TypingAtOnceReplacesTheShownText) {
     EXPECT_EQ(inkIn(156, 100, 200, 108, 15), 0);  // the rest of ABCDEF is gone
 }
 
+TEST_F(Fields, KeysTypedInQuickSuccessionAllArrive) {
+    // A script types without waits: keys come while the field still redraws the last one.
+    std::string error;
+    ASSERT_TRUE(platform::loadScript("wait 30\ntype COPY.PNO\nkey Enter\n", error)) << error;
+    TextString value("");
+    EXPECT_EQ(editText("", value, 20, 15, 15, 1, false, 100, 100, false, EditKeys{}), 0);
+    EXPECT_STREQ(value.text(), "COPY.PNO");
+}
+
 TEST_F(Fields, TextEditorRefusesLengthsOutsideOneToEighty) {
     TextString value("ABC");
     EXPECT_EQ(editText("P", value, 81, 15, 15, 1, false, 100, 100, false, EditKeys{}), 1);

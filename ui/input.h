@@ -86,8 +86,10 @@ void waitEvent();
 bool pollMouseClick();
 
 // Prompts.
+// Keys typed before the call are dropped, except while an editor reads the keys of one entry
+// (keepTypedAhead), where a fast typist's keys must all arrive.
 KeyResult waitKeyWithCursor(int x, int y, int colour1, int colour2, bool echo, bool toUpper,
-                            int16_t clickValue);
+                            int16_t clickValue, bool keepTypedAhead = false);
 KeyResult promptAt(int x, int y, const char* text, const char* keys, int fg, int bg,
                    bool toLineEnd);
 KeyResult promptLine(const char* text, const char* keys, int fg, int bg);

@@ -14,8 +14,8 @@ void drawCursor(int x, int y, int colour) {
 }  // namespace
 
 KeyResult waitKeyWithCursor(int x, int y, int colour1, int colour2, bool echo, bool toUpper,
-                            int16_t clickValue) {
-    flushKeys();
+                            int16_t clickValue, bool keepTypedAhead) {
+    if (!keepTypedAhead) flushKeys();
     bool mouse = mousePresent();
     if (mouse) mouseShow();
     KeyResult result;
