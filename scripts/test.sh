@@ -6,4 +6,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON
 cd "$top/build-test"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+# Serial: some program tests share folders of the build.
+ctest --output-on-failure --timeout 600

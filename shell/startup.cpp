@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "piano3d/bmp_picture.h"
+#include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/events.h"
@@ -31,8 +32,13 @@ namespace {
 int64_t startTime = 0;
 bool shuttingDown = false;
 
-// Window closed, SIGTERM or SIGHUP, or the end of an input script: an orderly quit.
-void quitRequested(platform::QuitReason) {
+// Closing the window asks the quit question, as Alt+Q does, once the main loop runs; SIGTERM,
+// SIGHUP and the end of an input script (or a close during start-up) quit in order at once.
+void quitRequested(platform::QuitReason reason) {
+    if (reason == platform::QuitReason::WindowClosed && startupPhase >= 5) {
+        platform::biosPushKey(0, 0x10);
+        return;
+    }
     abortProgram(closingLine);
 }
 
