@@ -28,9 +28,21 @@ enum GraphicsError : int {
 };
 
 enum FillPattern : int { EMPTY_FILL = 0, SOLID_FILL = 1, USER_FILL = 12 };
-enum LineStyle : int { SOLID_LINE = 0, DOTTED_LINE = 1, CENTER_LINE = 2, DASHED_LINE = 3, USERBIT_LINE = 4 };
+enum LineStyle : int {
+    SOLID_LINE = 0,
+    DOTTED_LINE = 1,
+    CENTER_LINE = 2,
+    DASHED_LINE = 3,
+    USERBIT_LINE = 4
+};
 enum LineThickness : int { NORM_WIDTH = 1, THICK_WIDTH = 3 };
-enum TextJustify : int { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2, BOTTOM_TEXT = 0, TOP_TEXT = 2 };
+enum TextJustify : int {
+    LEFT_TEXT = 0,
+    CENTER_TEXT = 1,
+    RIGHT_TEXT = 2,
+    BOTTOM_TEXT = 0,
+    TOP_TEXT = 2
+};
 enum PutOp : int { COPY_PUT = 0, XOR_PUT = 1 };
 
 struct Viewport {
