@@ -30,14 +30,12 @@ void startupBreakHandler() {
 
 void breakHandler() {
     if (!screen.graphicsActive) return;
-    platform::Viewport saved = platform::getViewport();
-    platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
+    FullScreenViewport full;
     bool shown = inputEvent.mouse.shown != 0;
     if (shown) mouseHide();
     if (cornerImage != nullptr) cornerImage->show();
     if (redrawCornerControls != nullptr) redrawCornerControls();
     if (shown) mouseShow();
-    platform::setViewport(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);
 }
 
 void criticalErrorHandler(int errorCode) {

@@ -16,20 +16,6 @@
 
 namespace {
 
-// Drawing here is in screen coordinates whatever viewport the caller left.
-class FullScreen {
-  public:
-    FullScreen() : saved_(platform::getViewport()) {
-        platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
-    }
-    ~FullScreen() {
-        platform::setViewport(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
-    }
-
-  private:
-    platform::Viewport saved_;
-};
-
 int toolPanelBottom() {
     return currentMode != kModeEditor && keyboard3D != 0 ? layout::kToolPanelBottom3D
                                                          : layout::kToolPanelBottom;
@@ -50,7 +36,7 @@ void drawEditorToolRow() {
 
 void drawModePanel() {
     if (controls == nullptr) return;
-    FullScreen full;
+    FullScreenViewport full;
     Panel panel(layout::kModePanelLeft, layout::kModePanelTop, screen.maxX,
                 layout::kModePanelBottom, "", 7, 0, 1);
     panel.draw();
@@ -62,7 +48,7 @@ void drawModePanel() {
 
 void drawToolPanel() {
     if (controls == nullptr) return;
-    FullScreen full;
+    FullScreenViewport full;
     MainControls& c = *controls;
     const int bottom = toolPanelBottom();
     Panel panel(layout::kModePanelLeft, layout::kToolPanelTop, screen.maxX, bottom, "", 7, 0, 1);
@@ -85,7 +71,7 @@ void drawToolPanel() {
 
 void drawClefButtons() {
     if (controls == nullptr) return;
-    FullScreen full;
+    FullScreenViewport full;
     controls->trebleClefButton.pressed = currentClef == 0 ? 1 : 0;
     controls->bassClefButton.pressed = currentClef == 1 ? 1 : 0;
     controls->trebleClefButton.draw();
@@ -94,7 +80,7 @@ void drawClefButtons() {
 
 void drawLeftPanelTop() {
     if (controls == nullptr) return;
-    FullScreen full;
+    FullScreenViewport full;
     MainControls& c = *controls;
     if (currentMode == kModeEditor) {
         c.hotKeyButton.draw();
@@ -109,7 +95,7 @@ void drawLeftPanelTop() {
 
 void drawLeftPanel() {
     if (controls == nullptr) return;
-    FullScreen full;
+    FullScreenViewport full;
     MainControls& c = *controls;
     Panel outer(layout::kLeftPanelLeft, layout::kLeftPanelTop, layout::kLeftPanelRight,
                 layout::kLeftPanelBottom, "", 7, 0, 1);
@@ -135,7 +121,7 @@ void drawLeftPanel() {
 void drawTitleAndToolPanel() {
     if (controls == nullptr) return;
     drawTitleArea();
-    FullScreen full;
+    FullScreenViewport full;
     if (currentMode == kModeEditor) drawEditorToolRow();
     drawToolPanel();
 }

@@ -36,23 +36,6 @@ void waitKeyOrClick() {
     if (mousePresent()) mouseHide();
 }
 
-}  // namespace
-
-namespace {
-
-class FullScreen {
-  public:
-    FullScreen() : saved_(platform::getViewport()) {
-        platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
-    }
-    ~FullScreen() {
-        platform::setViewport(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
-    }
-
-  private:
-    platform::Viewport saved_;
-};
-
 void drawPlainPanel() {
     Panel panel(0, kTop, screen.maxX, screen.maxY - 1, "", 7, 0, 1);
     panel.draw();
@@ -61,14 +44,14 @@ void drawPlainPanel() {
 }  // namespace
 
 void drawStatusLine() {
-    FullScreen full;
+    FullScreenViewport full;
     drawPlainPanel();
     if (controls == nullptr) return;
     for (TwoTextButton& key : controls->functionKeys) key.draw();
 }
 
 void drawCtrlStatusLine() {
-    FullScreen full;
+    FullScreenViewport full;
     drawPlainPanel();
     if (controls == nullptr) return;
     for (TwoTextButton& key : controls->ctrlFunctionKeys) key.draw();
@@ -88,7 +71,7 @@ void drawEditKeyLegend() {
                                        {"3", 416, "Triplet", 432},
                                        {"[", 504, "short", 520},
                                        {"]", 576, "long", 592}};
-    FullScreen full;
+    FullScreenViewport full;
     drawPlainPanel();
     auto draw = [](const Pair& pair) {
         drawText(pair.keyX, 339, pair.key, 4, 7, false);

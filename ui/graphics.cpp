@@ -143,3 +143,11 @@ const char* findEnvOption(char* buffer, int bufferSize, const char* variable, ch
     if (blank != nullptr) *blank = '\0';
     return at + 1;
 }
+
+FullScreenViewport::FullScreenViewport() : saved_(platform::getViewport()) {
+    platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
+}
+
+FullScreenViewport::~FullScreenViewport() {
+    platform::setViewport(saved_.x1, saved_.y1, saved_.x2, saved_.y2, saved_.clip);
+}

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/surface.h"
+
 struct ScreenGeometry {
     float width = 640.0f;
     float height = 350.0f;
@@ -44,3 +46,16 @@ int32_t parseHex(const char* text);
 // The text after the letter (upper case first, then lower) in the environment variable, cut at
 // the next blank; null when the variable is unset or has no such letter. Uses the buffer.
 const char* findEnvOption(char* buffer, int bufferSize, const char* variable, char letter);
+
+// Drawing in screen coordinates whatever viewport the caller left: switches to the whole screen
+// and puts the caller's viewport back at the end of the scope.
+class FullScreenViewport {
+  public:
+    FullScreenViewport();
+    ~FullScreenViewport();
+    FullScreenViewport(const FullScreenViewport&) = delete;
+    FullScreenViewport& operator=(const FullScreenViewport&) = delete;
+
+  private:
+    platform::Viewport saved_;
+};
