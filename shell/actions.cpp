@@ -69,55 +69,6 @@ void rewind() {
     gotoMeasure(0);
 }
 
-namespace {
-
-bool atSongsLastColumn() {
-    const Measure* measure = theSong->currentMeasure();
-    return theSong->measures.cursorIsLast() && measure->columns.cursorIsLast();
-}
-
-// A clef that sounds (its channel is not 0) has a note here that is not tied over.
-bool columnHasFreshNote() {
-    const Column* column = theSong->currentMeasure()->columns.cursorItem();
-    if (column == nullptr) return false;
-    const int16_t channels[2] = {theSong->settings.trebleChannel, theSong->settings.bassChannel};
-    for (int clef = 0; clef < 2; ++clef) {
-        if (channels[clef] == 0) continue;
-        bool fresh = false;
-        column->notes[clef].forEach([&](const Note* note) {
-            if (!note->isRest() && !tiedFromEarlier(clef, note->pitch, nullptr)) fresh = true;
-        });
-        if (fresh) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-void tutorStep() {
-    if (theSong == nullptr || atSongsLastColumn()) return;
-    const int32_t start = theSong->measureIndex(theSong->currentMeasure());
-    toggleCursor();
-    for (;;) {
-        cursorRight();
-        const int32_t now = theSong->measureIndex(theSong->currentMeasure());
-        if (atSongsLastColumn() || columnHasFreshNote()) break;
-        if (now >= start + 2 &&
-            theSong->currentMeasure()->columns.cursor == theSong->currentMeasure()->columns.first)
-            break;
-    }
-    toggleCursor();
-    showCurrentKeys();
-}
-
-void tutorHome() {
-    if (theSong == nullptr) return;
-    toggleCursor();
-    cursorToMeasureStart();
-    toggleCursor();
-    showCurrentKeys();
-}
-
 void spacePlay() {
     Button* play = nullptr;
     if (currentMode == kModePlayer) play = &controls->playerItems[0];

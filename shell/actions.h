@@ -20,7 +20,18 @@ void highlightNoteItem(int index, bool on);
 void rewind();
 void tutorStep();
 void tutorHome();
+void tutorAuto();
 void spacePlay();
+
+// Playing: the Editor's "Play " (to the end and back), the Player's PLAY (to the end), the
+// Tutor's Play (its number of measures and back) and the chord of the current column.
+void editorPlay();
+void playerPlay();
+void tutorPlay();
+void tutorChord();
+// Sounds the column the Tutor stands on (the entry column in Editor mode); non-zero when the
+// user stopped it.
+int16_t soundColumn();
 
 void previousKeyboardView();
 void nextKeyboardView();

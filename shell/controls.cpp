@@ -70,8 +70,8 @@ void createModeBox(MainControls& c) {
 void createEditorRow(MainControls& c) {
     c.windowButton =
         PushButton(7, 248, 57, 268, "Window", 7, 0, 1, shellActions::pending, 13, -1, 1, 7, 15);
-    c.editorPlayButton = PushButton(58, 248, 108, 268, "Play \x10", 7, 0, 1, shellActions::pending,
-                                    'P', 0, 1, 7, 15);
+    c.editorPlayButton = PushButton(58, 248, 108, 268, "Play \x10", 7, 0, 1,
+                                    shellActions::editorPlay, 'P', 0, 1, 7, 15);
     c.cutIcon = SpriteButton(116, 245, 141, 270, "", 7, 0, 1, shellActions::pending, 0, -1, 1, 7,
                              15, icon(22));
     c.copyIcon = SpriteButton(142, 245, 167, 270, "", 7, 0, 1, shellActions::pending, 0, -1, 1, 7,
@@ -131,8 +131,8 @@ void createNoteAndRestBars(MainControls& c) {
 }
 
 void createPlayerBar(MainControls& c) {
-    c.playerItems[0] = TwoTextButton(0, 0, 0, 0, "PLAY ", 7, 0, 1, shellActions::pending, 'P', 0, 1,
-                                     7, 15, "\x10", 10);
+    c.playerItems[0] = TwoTextButton(0, 0, 0, 0, "PLAY ", 7, 0, 1, shellActions::playerPlay, 'P', 0,
+                                     1, 7, 15, "\x10", 10);
     c.playerItems[1] = TwoTextButton(0, 0, 0, 0, "REW  ", 7, 0, 1, shellActions::rewind, 'W', 2, 1,
                                      7, 15, "\x11\x11", 10);
     // Playback stops on any key or click; outside playback STOP has nothing to do.
@@ -144,14 +144,14 @@ void createPlayerBar(MainControls& c) {
 
 void createTutorBar(MainControls& c) {
     c.tutorChordButton =
-        SpriteButton(0, 0, 0, 0, "", 7, 0, 1, shellActions::pending, 13, -1, 1, 7, 15, icon(21));
+        SpriteButton(0, 0, 0, 0, "", 7, 0, 1, shellActions::tutorChord, 13, -1, 1, 7, 15, icon(21));
     c.tutorStepButton =
         RepeatButton(0, 0, 0, 0, "-\x10", 7, 0, 1, shellActions::tutorStep, 0x4D, -1, 2, 7, 15);
     c.tutorHomeButton =
         PushButton(0, 0, 0, 0, "Home", 7, 0, 1, shellActions::tutorHome, 0x47, -1, 2, 7, 15);
     c.tutorAutoButton =
-        PushButton(0, 0, 0, 0, "Auto", 7, 0, 1, shellActions::pending, 'A', 0, 1, 7, 15);
-    c.tutorPlayButton = TwoTextButton(0, 0, 0, 0, "Play ", 7, 0, 1, shellActions::pending, 'P', 0,
+        PushButton(0, 0, 0, 0, "Auto", 7, 0, 1, shellActions::tutorAuto, 'A', 0, 1, 7, 15);
+    c.tutorPlayButton = TwoTextButton(0, 0, 0, 0, "Play ", 7, 0, 1, shellActions::tutorPlay, 'P', 0,
                                       1, 7, 15, "\x10", 10);
     c.tutorCells[0] = &c.tutorChordButton;
     c.tutorCells[1] = &c.tutorStepButton;

@@ -16,6 +16,7 @@
 #include "shell/program_state.h"
 #include "shell/screen_buffers.h"
 #include "shell/screen_links.h"
+#include "shell/sound_links.h"
 #include "song/config_file.h"
 #include "song/song.h"
 #include "ui/dialog.h"
@@ -83,8 +84,8 @@ void runProgram(int argc, const char* const* argv) {
     platform::loadScriptFromEnvironment();
     parseCommandLine(argc, argv);
 
-    // The sound device is opened here once the sound layer is part of the program.
     startupPhase = 1;
+    openSound();
     startGraphics();
     startTime = platform::dosCalendarTime();
     if (!showLogo()) showStartupBanner();
@@ -101,6 +102,7 @@ void runProgram(int argc, const char* const* argv) {
     createControls();
     buildDialogButtons();
     linkScreens();
+    linkPlayback();
 
     startupPhase = 4;
     loadPianoTables();
@@ -140,6 +142,7 @@ void shutDown(const char* text) {
     }
     if (startupPhase >= 4) freePianoData();
     if (startupPhase >= 3) {
+        unlinkPlayback();
         unlinkScreens();
         freeControls();
     }
@@ -149,5 +152,6 @@ void shutDown(const char* text) {
         freeSpriteSets();
         freeScreenBuffers();
     }
+    if (startupPhase >= 1) closeSound();
     fatalExit(text);
 }
