@@ -145,6 +145,8 @@ struct Pit final : PortHandler {
         pcSpeakerSet(on, on ? static_cast<double>(kPitHz) / channels[2].reload : 0.0);
     }
 
+    static constexpr uint64_t kAwakeMicros = 1000;
+
     // Real clock: raise IRQ 0 at each due time. The virtual clock is served by pitStepVirtual.
     void timerLoop() {
         using namespace std::chrono;
@@ -156,11 +158,17 @@ struct Pit final : PortHandler {
             }
             uint64_t now = clockMicros();
             uint64_t due = dueMicros();
-            if (due > now) {
+            if (due > now + kAwakeMicros) {
+                // Sleep until shortly before the due time: a sleeping thread can wake late.
                 uint64_t seen = generation;
-                changed.wait_for(guard, microseconds(due - now));
+                changed.wait_for(guard, microseconds(due - now - kAwakeMicros));
                 if (seen != generation || stopping) continue;
-                if (clockMicros() < due) continue;
+                continue;
+            } else if (due > now) {
+                guard.unlock();
+                std::this_thread::yield();
+                guard.lock();
+                continue;
             } else if (now - due > 100000) {
                 // Far behind (the machine was stopped in a debugger): start afresh.
                 scheduleStartMicros = now;
@@ -213,6 +221,12 @@ void pitStepVirtual(uint64_t nowMicros) {
     }
     guard.unlock();
     audioRenderTo(nowMicros);
+}
+
+uint64_t nextTimerDueMicros() {
+    Pit& p = pit();
+    std::lock_guard guard(p.lock);
+    return p.programmed ? p.dueMicros() : UINT64_MAX;
 }
 
 void stopTimerThread() {

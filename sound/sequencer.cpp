@@ -157,7 +157,6 @@ class Sequencer {
     }
 
     int16_t waitFor(uint32_t time) {
-        bool virtualClock = platform::clockMode() == platform::ClockMode::Virtual;
         pollInput();
         for (;;) {
             if (driver_.idleHook != nullptr) driver_.idleHook();
@@ -168,8 +167,8 @@ class Sequencer {
                 if (stop != 0) return stop;
             }
             pollInput();
-            // On the virtual clock time moves only when a waiting loop lets it.
-            if (virtualClock) platform::idle();
+            // The tick count only moves in the timer interrupt.
+            platform::halt();
         }
     }
 
