@@ -136,6 +136,7 @@ void tutorAuto() {
         moveCursor(cursorRight);
     }
     gotoMeasure(start);
+    moveCursor(cursorToMeasureStart);
     showCurrentKeys();
     drawStatusLine();
 }
