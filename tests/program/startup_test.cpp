@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "tests/program/run_korva.h"
 
 namespace {
@@ -73,5 +77,42 @@ TEST(Startup, TerminationSignalShutsDownInOrder) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos) << run.output;
 }
+
+struct DeviceCase {
+    std::vector<std::string> args;
+    std::vector<std::string> machine;  // what the machine has
+    const char* printed;
+};
+
+class StartupDevice : public ::testing::TestWithParam<DeviceCase> {};
+
+void PrintTo(const DeviceCase& c, std::ostream* out) {
+    *out << c.printed;
+}
+
+TEST_P(StartupDevice, OpensTheForcedOrFirstFoundDeviceAndSaysWhichOne) {
+    const DeviceCase& c = GetParam();
+    KorvaRunner korva("device");
+    // The MPU-401 takes half a second to start; the run ends during the start-up picture.
+    KorvaRun run = korva.run(c.args, "wait 2000\nend\n", c.machine);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output.substr(0, run.output.find("KORVA v1.1a")), c.printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, StartupDevice,
+    ::testing::Values(
+        // No sound hardware, no options: the PC speaker.
+        DeviceCase{{}, {}, "PC speaker found...\n"},
+        // A forced device that is missing says so, then detection goes on.
+        DeviceCase{{"-mpu"}, {}, "MPU401 not found...\nPC speaker found...\n"},
+        DeviceCase{{"-sb"}, {}, "Sound Blaster not found...\nPC speaker found...\n"},
+        // The leftmost device option wins.
+        DeviceCase{{"-q", "-pc"}, {}, "Quiet mode found...\n"},
+        // A MIDI connection makes the MPU-401 answer, at the port the command line names.
+        DeviceCase{{"-mpu", "-p300", "-i5"}, {"KORVA_MIDI=loop"}, "MPU401 found...\n"},
+        // Detection prefers the VMP driver to the MPU-401, and sound cards to both.
+        DeviceCase{{}, {"KORVA_MIDI=loop"}, "Voyetra VMP driver found...\n"},
+        DeviceCase{{"-sb"}, {"KORVA_AUDIO=wav:out.wav"}, "Sound Blaster found...\n"}));
 
 }  // namespace
