@@ -12,9 +12,6 @@ extern int16_t soundDeviceCode;
 extern int16_t mpuIrq;   // 0: the default, 2
 extern int16_t mpuPort;  // 0: the default, 330h
 
-// Device names for messages, indexed by soundDeviceCode.
-extern const char* const soundDeviceNames[8];
-
 // The program's closing line.
 extern const char* const closingLine;
 

@@ -90,7 +90,7 @@ void openSound() {
         openSoundDevice(soundDriver, soundDeviceCode, static_cast<uint16_t>(mpuPort), mpuIrq);
     soundDriver.reportError = programHooks.showMessage;
 
-    std::printf("%s found...\n", soundDeviceNames[soundDeviceCode]);
+    std::printf("%s found...\n", soundDeviceName(soundDeviceCode));
     std::fflush(stdout);
     platform::delayMs(1000);
     initAllChannels(soundDriver);
