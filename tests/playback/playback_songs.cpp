@@ -6,6 +6,7 @@
 
 #include "song/song.h"
 #include "song/song_file.h"
+#include "tests/score/fixture_column.h"
 #include "ui/hooks.h"
 
 namespace {
@@ -24,19 +25,7 @@ Measure& startMeasure(Song& song, bool first) {
 
 void addColumn(Measure& m, std::initializer_list<int> treble, int trebleDuration,
                std::initializer_list<int> bass = {}, int bassDuration = kQuarter) {
-    Column c;
-    for (int pitch : treble) {
-        if (pitch == R)
-            c.addRest(kTreble, trebleDuration);
-        else
-            c.addNote(kTreble, pitch, trebleDuration, kNoChord);
-    }
-    for (int pitch : bass) {
-        if (pitch == R)
-            c.addRest(kBass, bassDuration);
-        else
-            c.addNote(kBass, pitch, bassDuration, kNoChord);
-    }
+    const Column c = fixtureColumn(treble, trebleDuration, bass, bassDuration);
     // Before the closing empty column.
     m.columns.toLast();
     m.columns.toPrev();

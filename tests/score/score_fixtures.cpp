@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "song/song.h"
+#include "tests/score/fixture_column.h"
 
 namespace {
 
@@ -30,19 +31,7 @@ Measure& measure(Song& song, int key, int numerator, int denominator, int barTyp
 Column& column(Measure& m, std::initializer_list<int> treble, int trebleDuration,
                std::initializer_list<int> bass = {}, int bassDuration = kQuarter,
                bool triplet = false) {
-    Column c;
-    for (int pitch : treble) {
-        if (pitch == R)
-            c.addRest(kTreble, trebleDuration);
-        else
-            c.addNote(kTreble, pitch, trebleDuration, kNoChord);
-    }
-    for (int pitch : bass) {
-        if (pitch == R)
-            c.addRest(kBass, bassDuration);
-        else
-            c.addNote(kBass, pitch, bassDuration, kNoChord);
-    }
+    Column c = fixtureColumn(treble, trebleDuration, bass, bassDuration);
     if (triplet) c.setTriplet(treble.size() > 0 ? kTreble : kBass, true);
     m.columns.toLast();
     m.insertColumn(c);
