@@ -1,28 +1,93 @@
-// The far heap: host allocations counted against a budget, in 16-byte paragraphs like the
-// DOS far heap, each block carrying a header with its accounted size.
+// The far heap: blocks counted against a budget in 16-byte paragraphs like the DOS far heap,
+// each block carrying a header with its accounted size.
+//
+// A song is hundreds of thousands of note and list-node blocks of a few paragraphs, so small
+// blocks come from slabs: host chunks that each hold blocks of one size. A freed block goes back
+// to its own slab, so a song read after another one lies in as few places as the first did
+// instead of being scattered over every block ever freed. Larger blocks are host allocations of
+// their own. Slabs are kept for reuse and never handed back; the budget, not the host, is what
+// the program sees.
 #include "platform/far_heap.h"
 
+#include <atomic>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
+#include <thread>
 
 namespace platform {
 namespace {
 
+// Under AddressSanitizer every block is a host allocation of its own, so that its redzones and
+// quarantine keep catching overflows and use after free on far blocks; pooled blocks would hide
+// both.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolSmallBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolSmallBlocks = false;
+#else
+constexpr bool kPoolSmallBlocks = true;
+#endif
+#else
+constexpr bool kPoolSmallBlocks = true;
+#endif
+
 constexpr std::size_t kParagraph = 16;
 constexpr std::size_t kDefaultBudget = 64u * 1024 * 1024;
+// Blocks up to this accounted size (header included) are pooled.
+constexpr std::size_t kLargestPooled = 512;
+// Slabs are aligned to their size, so a block finds its slab by masking its address.
+constexpr std::size_t kSlabBytes = 64u * 1024;
+constexpr std::size_t kRunBytes = 16 * kSlabBytes;
 
 struct alignas(std::max_align_t) BlockHeader {
     std::size_t accounted;
 };
 static_assert(sizeof(BlockHeader) % kParagraph == 0);
 
+struct alignas(std::max_align_t) Slab {
+    static constexpr std::size_t kMaxBlocks = kSlabBytes / kParagraph;
+    static constexpr std::size_t kWords = kMaxBlocks / 64;
+
+    uint64_t freeBits[kWords] = {};  // bit i set: block i is free
+    std::size_t firstWord = 0;       // no free block lies before this word
+    std::size_t blockBytes = 0;
+    Slab* nextOpen = nullptr;  // in its size's list of slabs with room, by address
+    bool open = false;         // whether it is in that list
+
+    unsigned char* blocks() { return reinterpret_cast<unsigned char*>(this) + sizeof(Slab); }
+};
+// Blocks start at whole paragraphs after the slab's start, so they keep the host's alignment.
+static_assert(sizeof(Slab) % kParagraph == 0 && kParagraph % alignof(std::max_align_t) == 0);
+static_assert(kSlabBytes % kParagraph == 0 && kSlabBytes - sizeof(Slab) >= kLargestPooled);
+
+// Nobody holds the lock for more than a few list operations, and the timer and MIDI threads do
+// not allocate, so waiting is rare and yielding is enough.
+class SpinLock {
+  public:
+    void lock() {
+        while (flag_.test_and_set(std::memory_order_acquire)) {
+            while (flag_.test(std::memory_order_relaxed)) std::this_thread::yield();
+        }
+    }
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+  private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
 struct Heap {
-    std::mutex lock;
+    SpinLock lock;
     std::size_t budget;
     std::size_t used = 0;
+    // openSlabs[n]: slabs of n-paragraph blocks that have room.
+    Slab* openSlabs[kLargestPooled / kParagraph + 1] = {};
 
     Heap() : budget(budgetFromEnvironment()) {}
 
@@ -36,6 +101,74 @@ struct Heap {
             return std::numeric_limits<std::size_t>::max();
         }
         return static_cast<std::size_t>(kb) * 1024;
+    }
+
+    // Counts the block against the budget; false when it does not fit.
+    bool reserve(std::size_t accounted) {
+        if (used > budget || accounted > budget - used) return false;
+        used += accounted;
+        return true;
+    }
+
+    // Host memory is taken a run of slabs at a time.
+    unsigned char* run = nullptr;
+    std::size_t runSlabsLeft = 0;
+
+    Slab* newSlab(std::size_t accounted) {
+        if (runSlabsLeft == 0) {
+            run = static_cast<unsigned char*>(std::aligned_alloc(kSlabBytes, kRunBytes));
+            if (run == nullptr) return nullptr;
+            runSlabsLeft = kRunBytes / kSlabBytes;
+        }
+        auto* slab = new (run) Slab;
+        run += kSlabBytes;
+        --runSlabsLeft;
+        slab->blockBytes = accounted;
+        std::size_t count = (kSlabBytes - sizeof(Slab)) / accounted;
+        for (std::size_t i = 0; i < count; ++i) slab->freeBits[i / 64] |= uint64_t{1} << (i % 64);
+        return slab;
+    }
+
+    // A pooled block of the accounted size, null when the host refuses a new slab. The block
+    // is the lowest free one of the lowest slab with room, so that what is built in one go
+    // lies together in memory.
+    void* takePooled(std::size_t accounted) {
+        Slab*& open = openSlabs[accounted / kParagraph];
+        if (open == nullptr) {
+            open = newSlab(accounted);
+            if (open == nullptr) return nullptr;
+            open->open = true;
+        }
+        Slab* slab = open;
+        std::size_t word = slab->firstWord;
+        while (slab->freeBits[word] == 0) ++word;
+        auto bit = static_cast<std::size_t>(std::countr_zero(slab->freeBits[word]));
+        slab->freeBits[word] &= slab->freeBits[word] - 1;
+        slab->firstWord = word;
+        while (slab->firstWord < Slab::kWords && slab->freeBits[slab->firstWord] == 0)
+            ++slab->firstWord;
+        if (slab->firstWord == Slab::kWords) {
+            open = slab->nextOpen;
+            slab->nextOpen = nullptr;
+            slab->open = false;
+        }
+        return slab->blocks() + (word * 64 + bit) * accounted;
+    }
+
+    void givePooled(void* block, std::size_t accounted) {
+        auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
+                                             ~static_cast<std::uintptr_t>(kSlabBytes - 1));
+        auto index = static_cast<std::size_t>(static_cast<unsigned char*>(block) - slab->blocks()) /
+                     accounted;
+        slab->freeBits[index / 64] |= uint64_t{1} << (index % 64);
+        if (index / 64 < slab->firstWord) slab->firstWord = index / 64;
+        if (!slab->open) {
+            Slab** link = &openSlabs[accounted / kParagraph];
+            while (*link != nullptr && *link < slab) link = &(*link)->nextOpen;
+            slab->nextOpen = *link;
+            *link = slab;
+            slab->open = true;
+        }
     }
 };
 
@@ -52,25 +185,43 @@ std::size_t accountedSize(std::size_t bytes) {
     return (total + kParagraph - 1) / kParagraph * kParagraph;
 }
 
+bool isPooled(std::size_t accounted) {
+    return kPoolSmallBlocks && accounted <= kLargestPooled;
+}
+
+void* startBlock(void* memory, std::size_t accounted) {
+    auto* header = static_cast<BlockHeader*>(memory);
+    header->accounted = accounted;
+    return header + 1;
+}
+
 }  // namespace
 
 void* farMalloc(std::size_t bytes) {
     std::size_t accounted = accountedSize(bytes);
     if (accounted == 0) return nullptr;
     Heap& h = heap();
-    {
-        std::lock_guard<std::mutex> guard(h.lock);
-        if (h.used > h.budget || accounted > h.budget - h.used) return nullptr;
-        h.used += accounted;
+    if (isPooled(accounted)) {
+        std::lock_guard<SpinLock> guard(h.lock);
+        if (!h.reserve(accounted)) return nullptr;
+        void* block = h.takePooled(accounted);
+        if (block == nullptr) {
+            h.used -= accounted;
+            return nullptr;
+        }
+        return startBlock(block, accounted);
     }
-    auto* header = static_cast<BlockHeader*>(std::malloc(accounted));
-    if (!header) {
-        std::lock_guard<std::mutex> guard(h.lock);
+    {
+        std::lock_guard<SpinLock> guard(h.lock);
+        if (!h.reserve(accounted)) return nullptr;
+    }
+    void* block = std::malloc(accounted);
+    if (block == nullptr) {
+        std::lock_guard<SpinLock> guard(h.lock);
         h.used -= accounted;
         return nullptr;
     }
-    header->accounted = accounted;
-    return header + 1;
+    return startBlock(block, accounted);
 }
 
 void* farCalloc(std::size_t count, std::size_t bytes) {
@@ -84,27 +235,33 @@ void farFree(void* block) {
     if (!block) return;
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     std::size_t accounted = header->accounted;
-    std::free(header);
     Heap& h = heap();
-    std::lock_guard<std::mutex> guard(h.lock);
+    if (isPooled(accounted)) {
+        std::lock_guard<SpinLock> guard(h.lock);
+        h.givePooled(header, accounted);
+        h.used -= accounted;
+        return;
+    }
+    std::free(header);
+    std::lock_guard<SpinLock> guard(h.lock);
     h.used -= accounted;
 }
 
 std::size_t farCoreLeft() {
     Heap& h = heap();
-    std::lock_guard<std::mutex> guard(h.lock);
+    std::lock_guard<SpinLock> guard(h.lock);
     return h.used >= h.budget ? 0 : h.budget - h.used;
 }
 
 std::size_t farHeapBudget() {
     Heap& h = heap();
-    std::lock_guard<std::mutex> guard(h.lock);
+    std::lock_guard<SpinLock> guard(h.lock);
     return h.budget;
 }
 
 void setFarHeapBudget(std::size_t bytes) {
     Heap& h = heap();
-    std::lock_guard<std::mutex> guard(h.lock);
+    std::lock_guard<SpinLock> guard(h.lock);
     h.budget = bytes;
 }
 

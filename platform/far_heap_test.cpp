@@ -52,6 +52,77 @@ TEST_F(FarHeap, AShrunkBudgetLeavesNothingButKeepsBlocksValid) {
     farFree(block);
 }
 
+// Sizes on both sides of the paragraph steps, of the largest pooled block and beyond it.
+constexpr struct {
+    std::size_t bytes;
+    std::size_t cost;  // paragraphs of the block with its header, in bytes
+} kCosts[] = {{0, 16},    {1, 32},    {16, 32},     {17, 48},      {100, 128},
+              {496, 512}, {497, 528}, {4000, 4016}, {70000, 70016}};
+
+TEST_F(FarHeap, EveryBlockCostsItsParagraphsWithTheHeaderAndGivesThemBack) {
+    for (const auto& c : kCosts) {
+        SCOPED_TRACE(c.bytes);
+        std::size_t before = farCoreLeft();
+        void* block = farMalloc(c.bytes);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u);
+        EXPECT_EQ(before - farCoreLeft(), c.cost);
+        farFree(block);
+        EXPECT_EQ(farCoreLeft(), before);
+    }
+}
+
+TEST_F(FarHeap, ABlockOneParagraphShortOfItsCostIsRefusedAndChangesNothing) {
+    for (const auto& c : kCosts) {
+        SCOPED_TRACE(c.bytes);
+        setFarHeapBudget(farHeapBudget() - farCoreLeft() + c.cost - 16);
+        EXPECT_EQ(farMalloc(c.bytes), nullptr);
+        EXPECT_EQ(farCalloc(1, c.bytes), nullptr);
+        EXPECT_EQ(farCoreLeft(), c.cost - 16);
+        setFarHeapBudget(farHeapBudget() + 16);
+        void* block = farMalloc(c.bytes);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(farCoreLeft(), 0u);
+        farFree(block);
+        EXPECT_EQ(farCoreLeft(), c.cost);
+    }
+}
+
+// Many blocks of each small size, so that sizes fill several host chunks; half are freed and
+// taken again with other sizes. Any two blocks sharing memory spoil each other's pattern.
+TEST_F(FarHeap, BlocksNeverOverlapAcrossFreeingAndReuse) {
+    std::size_t before = farCoreLeft();
+    struct Block {
+        unsigned char* data;
+        std::size_t bytes;
+    };
+    std::vector<Block> blocks;
+    auto fill = [](Block& b, std::size_t index) {
+        for (std::size_t i = 0; i < b.bytes; ++i) b.data[i] = static_cast<unsigned char>(index + i);
+    };
+    auto intact = [](const Block& b, std::size_t index) {
+        for (std::size_t i = 0; i < b.bytes; ++i)
+            if (b.data[i] != static_cast<unsigned char>(index + i)) return false;
+        return true;
+    };
+    for (std::size_t i = 0; i < 24000; ++i) {
+        std::size_t bytes = i < 20000 ? i % 48 : (i * 7) % 600;
+        blocks.push_back({static_cast<unsigned char*>(farMalloc(bytes)), bytes});
+        ASSERT_NE(blocks.back().data, nullptr);
+        fill(blocks.back(), i);
+    }
+    for (std::size_t i = 1; i < blocks.size(); i += 2) farFree(blocks[i].data);
+    for (std::size_t i = 1; i < blocks.size(); i += 2) {
+        blocks[i].bytes = (i * 13) % 64;
+        blocks[i].data = static_cast<unsigned char*>(farMalloc(blocks[i].bytes));
+        ASSERT_NE(blocks[i].data, nullptr);
+        fill(blocks[i], i);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) ASSERT_TRUE(intact(blocks[i], i)) << i;
+    for (const Block& b : blocks) farFree(b.data);
+    EXPECT_EQ(farCoreLeft(), before);
+}
+
 TEST_F(FarHeap, AccountingHoldsAcrossThreads) {
     std::size_t before = farCoreLeft();
     std::vector<std::thread> threads;
