@@ -13,6 +13,7 @@
 #include "sound/midi_image.h"
 #include "sound/play_builder.h"
 #include "sound/sequencer.h"
+#include "sound/sound_device.h"
 
 namespace {
 
@@ -20,8 +21,11 @@ std::vector<uint64_t> sendTimes;
 uint64_t startMicros = 0;
 bool recording = false;
 
-SoundDriver timingDriver() {
+// With the program's stop test the loop also reads the keyboard and the mouse (and so pumps the
+// host's events) on every pass, as a real play does.
+SoundDriver timingDriver(bool withStopTest) {
     SoundDriver d;
+    if (withStopTest) setSoundDefaults(d, StopPromptHooks{});
     d.beginPlay = [] {
         recording = true;
         startMicros = platform::clockMicros();
@@ -65,7 +69,8 @@ uint32_t dueInterrupt(uint32_t tick, uint32_t microsPerTick) {
 }
 
 // state.range(0): 1 on the real clock; 0 on the virtual clock, where the figures only check
-// the schedule arithmetic (the loop lets time move in steps of 1 ms there).
+// the schedule arithmetic (the loop lets time move in steps of 1 ms there). state.range(1): 1
+// with the program's stop test.
 void BM_SequencerEventLateness(benchmark::State& state) {
     platform::setClockMode(state.range(0) != 0 ? platform::ClockMode::Real
                                                : platform::ClockMode::Virtual);
@@ -86,7 +91,7 @@ void BM_SequencerEventLateness(benchmark::State& state) {
     for (auto _ : state) {
         sendTimes.clear();
         sendTimes.reserve(ticks.size() + 64);
-        playEventList(timingDriver(), events, &attributes, 1);
+        playEventList(timingDriver(state.range(1) != 0), events, &attributes, 1);
         size_t played = std::min(ticks.size(), sendTimes.size());
         constexpr double kInterruptMicros = 9944.0 * 1e6 / 1193182.0;
         for (size_t i = 0; i < played; ++i) {
@@ -105,9 +110,10 @@ void BM_SequencerEventLateness(benchmark::State& state) {
     destroySong();
 }
 BENCHMARK(BM_SequencerEventLateness)
-    ->ArgName("realClock")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"realClock", "stopTest"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
