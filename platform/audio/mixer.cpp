@@ -100,12 +100,12 @@ MixerChange::~MixerChange() {
     mixer().lock.unlock();
 }
 
-bool openAudio(const std::string& spec) {
+bool openAudio(const std::string& setting) {
     closeAudio();
     Mixer& m = mixer();
-    if (spec.rfind("wav:", 0) == 0) {
+    if (setting.rfind("wav:", 0) == 0) {
         std::lock_guard guard(m.lock);
-        if (!m.wav.open(spec.substr(4), kAudioRate)) return false;
+        if (!m.wav.open(setting.substr(4), kAudioRate)) return false;
         m.startMicros = clockMicros();
         m.framesWritten = 0;
         m.sink = Sink::Wav;
@@ -113,7 +113,7 @@ bool openAudio(const std::string& spec) {
         m.renderThread = std::thread(wavThreadLoop);
         return true;
     }
-    if (spec == "sdl") {
+    if (setting == "sdl") {
         if (!openSdlAudio(kAudioRate)) return false;
         m.sink = Sink::Sdl;
         return true;

@@ -36,7 +36,7 @@ class MixerChange {
 
 // Opens the sink: "sdl", "wav:FILE" or "none". Returns false (and uses no sink) when it
 // cannot: no sound card, a file that cannot be written.
-bool openAudio(const std::string& spec);
+bool openAudio(const std::string& setting);
 void closeAudio();
 // Whether sound goes anywhere (a card that makes sound is useless without it).
 bool audioPresent();

@@ -29,14 +29,14 @@ MidiHost& host() {
 
 }  // namespace
 
-bool openMidiHost(const std::string& spec) {
+bool openMidiHost(const std::string& setting) {
     closeMidiHost();
     MidiHost& h = host();
-    if (spec == "loop") {
+    if (setting == "loop") {
         h.kind = Host::Loop;
         return true;
     }
-    if (spec == "alsa" && openAlsaMidi()) {
+    if (setting == "alsa" && openAlsaMidi()) {
         h.kind = Host::Alsa;
         return true;
     }

@@ -11,7 +11,7 @@
 namespace platform {
 
 // "alsa", "loop" or "none". False when the back end cannot be used (no sequencer).
-bool openMidiHost(const std::string& spec);
+bool openMidiHost(const std::string& setting);
 void closeMidiHost();
 bool midiHostPresent();
 
