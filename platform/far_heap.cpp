@@ -3,10 +3,10 @@
 //
 // A song is hundreds of thousands of note and list-node blocks of a few paragraphs, so small
 // blocks come from slabs: host chunks that each hold blocks of one size. A freed block goes back
-// to its own slab, so a song read after another one lies in as few places as the first did
-// instead of being scattered over every block ever freed. Larger blocks are host allocations of
-// their own. Slabs are kept for reuse and never handed back; the budget, not the host, is what
-// the program sees.
+// to its own slab and the lowest free block is always taken first, so a song read after another
+// one lies as compactly as the first did instead of being scattered over every block ever freed.
+// Larger blocks are host allocations of their own. Slabs are kept for reuse and never handed back;
+// the budget, not the host, is what the program sees.
 #include "platform/far_heap.h"
 
 #include <atomic>
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -57,9 +58,8 @@ struct alignas(std::max_align_t) Slab {
 
     uint64_t freeBits[kWords] = {};  // bit i set: block i is free
     std::size_t firstWord = 0;       // no free block lies before this word
-    std::size_t blockBytes = 0;
-    Slab* nextOpen = nullptr;  // in its size's list of slabs with room, by address
-    bool open = false;         // whether it is in that list
+    Slab* nextOpen = nullptr;        // in its size's list of slabs with room, by address
+    bool open = false;               // whether it is in that list
 
     unsigned char* blocks() { return reinterpret_cast<unsigned char*>(this) + sizeof(Slab); }
 };
@@ -88,6 +88,9 @@ struct Heap {
     std::size_t used = 0;
     // openSlabs[n]: slabs of n-paragraph blocks that have room.
     Slab* openSlabs[kLargestPooled / kParagraph + 1] = {};
+    // Host memory is taken a run of slabs at a time.
+    unsigned char* run = nullptr;
+    std::size_t runSlabsLeft = 0;
 
     Heap() : budget(budgetFromEnvironment()) {}
 
@@ -110,10 +113,6 @@ struct Heap {
         return true;
     }
 
-    // Host memory is taken a run of slabs at a time.
-    unsigned char* run = nullptr;
-    std::size_t runSlabsLeft = 0;
-
     Slab* newSlab(std::size_t accounted) {
         if (runSlabsLeft == 0) {
             run = static_cast<unsigned char*>(std::aligned_alloc(kSlabBytes, kRunBytes));
@@ -123,7 +122,6 @@ struct Heap {
         auto* slab = new (run) Slab;
         run += kSlabBytes;
         --runSlabsLeft;
-        slab->blockBytes = accounted;
         std::size_t count = (kSlabBytes - sizeof(Slab)) / accounted;
         for (std::size_t i = 0; i < count; ++i) slab->freeBits[i / 64] |= uint64_t{1} << (i % 64);
         return slab;
@@ -164,7 +162,7 @@ struct Heap {
         if (index / 64 < slab->firstWord) slab->firstWord = index / 64;
         if (!slab->open) {
             Slab** link = &openSlabs[accounted / kParagraph];
-            while (*link != nullptr && *link < slab) link = &(*link)->nextOpen;
+            while (*link != nullptr && std::less<Slab*>()(*link, slab)) link = &(*link)->nextOpen;
             slab->nextOpen = *link;
             *link = slab;
             slab->open = true;
@@ -215,7 +213,8 @@ void* farMalloc(std::size_t bytes) {
         std::lock_guard<SpinLock> guard(h.lock);
         if (!h.reserve(accounted)) return nullptr;
     }
-    void* block = std::malloc(accounted);
+    // Only what was asked for, so that the sanitizers see the true end of the block.
+    void* block = std::malloc(sizeof(BlockHeader) + bytes);
     if (block == nullptr) {
         std::lock_guard<SpinLock> guard(h.lock);
         h.used -= accounted;

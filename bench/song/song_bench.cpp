@@ -63,6 +63,18 @@ void readInMemory(benchmark::State& state) {
 }
 BENCHMARK(readInMemory)->Unit(benchmark::kMillisecond);
 
+// Opening one song after another: reading it and freeing it again, so that the far heap's
+// reuse of freed blocks is part of the figure.
+void readAndFreeInMemory(benchmark::State& state) {
+    std::vector<uint8_t> image = bigImage();
+    for (auto _ : state) {
+        SongFileContents contents;
+        if (readSongBytes(image.data(), image.size(), contents) != FileResult::ok)
+            state.SkipWithError("read failed");
+    }
+}
+BENCHMARK(readAndFreeInMemory)->Unit(benchmark::kMillisecond);
+
 void writeInMemory(benchmark::State& state) {
     Song& song = bigSong();
     for (auto _ : state) {
