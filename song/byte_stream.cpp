@@ -1,5 +1,6 @@
 #include "song/byte_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos.h"
@@ -34,7 +35,22 @@ std::size_t MemoryInput::readRaw(void* target, std::size_t count) {
 }
 
 std::size_t DosFileInput::readRaw(void* target, std::size_t count) {
-    return file_.read(target, count);
+    auto* out = static_cast<uint8_t*>(target);
+    std::size_t done = 0;
+    while (done < count) {
+        if (position_ == filled_) {
+            // Large reads go straight through; small ones are served from the buffer.
+            if (count - done >= sizeof buffer_) return done + file_.read(out + done, count - done);
+            filled_ = file_.read(buffer_, sizeof buffer_);
+            position_ = 0;
+            if (filled_ == 0) break;
+        }
+        std::size_t take = std::min(count - done, filled_ - position_);
+        std::memcpy(out + done, buffer_ + position_, take);
+        position_ += take;
+        done += take;
+    }
+    return done;
 }
 
 void ByteOutput::word(int16_t value) {

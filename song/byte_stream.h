@@ -40,6 +40,8 @@ class MemoryInput : public ByteInput {
     std::size_t position_ = 0;
 };
 
+// Reads the file ahead in blocks, so the file's position runs ahead of what was taken: the
+// stream must be the file's only reader.
 class DosFileInput : public ByteInput {
   public:
     explicit DosFileInput(platform::DosFile& file) : file_(file) {}
@@ -49,6 +51,9 @@ class DosFileInput : public ByteInput {
 
   private:
     platform::DosFile& file_;
+    uint8_t buffer_[4096];
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
 };
 
 class ByteOutput {
