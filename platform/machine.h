@@ -23,12 +23,6 @@ void disableInterrupts();
 void enableInterrupts();
 bool interruptsEnabled();  // for the calling thread
 
-// hlt: waits until the next hardware interrupt has been handled, at most a few milliseconds.
-// Loops that wait for an interrupt handler's counter use it to leave the processor free (it
-// stays awake just before the timer is due, so the wait ends on time). On the virtual clock it
-// lets a millisecond pass, as idle does. Host events are not pumped here.
-void halt();
-
 // Registers passed to software interrupts and far calls into resident drivers.
 using FarCallback = int (*)(int status, int byte);
 struct Registers {

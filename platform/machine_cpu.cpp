@@ -1,13 +1,7 @@
 // The interrupt flag as one machine-wide lock, the vector table and interrupt delivery.
-#include <algorithm>
 #include <array>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <mutex>
-#include <thread>
 
-#include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/machine_internal.h"
 
@@ -32,55 +26,7 @@ VectorTable& vectorTable() {
     return table;
 }
 
-// Wakes a halted main program whenever a hardware interrupt has been handled.
-struct HaltSignal {
-    std::mutex lock;
-    std::condition_variable handled;
-    uint64_t count = 0;
-};
-
-HaltSignal& haltSignal() {
-    static HaltSignal signal;
-    return signal;
-}
-
-void interruptHandled() {
-    HaltSignal& signal = haltSignal();
-    {
-        std::lock_guard guard(signal.lock);
-        ++signal.count;
-    }
-    signal.handled.notify_all();
-}
-
 }  // namespace
-
-void halt() {
-    if (clockMode() == ClockMode::Virtual) {
-        idle();
-        return;
-    }
-    // Sleep while the next timer interrupt is far off; close to it, stay awake so that the
-    // program runs as soon as the handler has (a woken thread can start milliseconds late).
-    constexpr uint64_t kAwakeMicros = 3000;
-    HaltSignal& signal = haltSignal();
-    std::unique_lock guard(signal.lock);
-    const uint64_t seen = signal.count;
-    const uint64_t now = clockMicros();
-    const uint64_t due = nextTimerDueMicros();
-    if (due == UINT64_MAX || due > now + kAwakeMicros) {
-        const uint64_t sleep =
-            due == UINT64_MAX ? 1000 : std::min<uint64_t>(1000, due - now - kAwakeMicros);
-        signal.handled.wait_for(guard, std::chrono::microseconds(sleep),
-                                [&] { return signal.count != seen; });
-    } else {
-        while (signal.count == seen && clockMicros() < now + kAwakeMicros) {
-            guard.unlock();
-            std::this_thread::yield();
-            guard.lock();
-        }
-    }
-}
 
 void disableInterrupts() {
     ensureMachine();
@@ -111,7 +57,6 @@ void deliverInterrupts() {
         disableDepth = 0;
         cpuLock().unlock();
         if (irq < 0) break;
-        interruptHandled();
     }
 }
 

@@ -28,8 +28,6 @@ void resetPit();
 // Virtual clock: fires the timer interrupts due up to this time, in order.
 void pitStepVirtual(uint64_t nowMicros);
 void stopTimerThread();
-// When channel 0 fires next, in machine microseconds; UINT64_MAX before a program sets it.
-uint64_t nextTimerDueMicros();
 
 // Vector number of an IRQ: 8..15 for IRQ 0..7, 70h..77h for IRQ 8..15.
 inline int irqVector(int irq) {

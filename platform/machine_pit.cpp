@@ -223,12 +223,6 @@ void pitStepVirtual(uint64_t nowMicros) {
     audioRenderTo(nowMicros);
 }
 
-uint64_t nextTimerDueMicros() {
-    Pit& p = pit();
-    std::lock_guard guard(p.lock);
-    return p.programmed ? p.dueMicros() : UINT64_MAX;
-}
-
 void stopTimerThread() {
     Pit& p = pit();
     std::thread thread;

@@ -157,6 +157,7 @@ class Sequencer {
     }
 
     int16_t waitFor(uint32_t time) {
+        bool virtualClock = platform::clockMode() == platform::ClockMode::Virtual;
         pollInput();
         for (;;) {
             if (driver_.idleHook != nullptr) driver_.idleHook();
@@ -167,8 +168,10 @@ class Sequencer {
                 if (stop != 0) return stop;
             }
             pollInput();
-            // The tick count only moves in the timer interrupt.
-            platform::halt();
+            // On the virtual clock time moves only when a waiting loop lets it. On the real
+            // clock the loop stays awake: a sleeping thread can wake milliseconds after the
+            // interrupt it waits for, and the notes would come late.
+            if (virtualClock) platform::idle();
         }
     }
 
