@@ -38,7 +38,6 @@ struct Pit final : PortHandler {
     // Channel 0 schedule: counts since the schedule's start, in PIT clocks.
     uint64_t scheduleStartMicros = 0;
     uint64_t countsFired = 0;
-    uint64_t generation = 0;  // bumped when channel 0 is reprogrammed
     bool programmed = false;  // channel 0 set by a program: from then on the timer runs
     std::thread timerThread;
     bool stopping = false;
@@ -49,7 +48,6 @@ struct Pit final : PortHandler {
         scheduleStartMicros = clockMicros();
         countsFired = channels[0].reload;
         programmed = true;
-        ++generation;
         changed.notify_all();
         if (!timerThread.joinable()) {
             timerThread = std::thread([this] { timerLoop(); });
@@ -160,9 +158,7 @@ struct Pit final : PortHandler {
             uint64_t due = dueMicros();
             if (due > now + kAwakeMicros) {
                 // Sleep until shortly before the due time: a sleeping thread can wake late.
-                uint64_t seen = generation;
                 changed.wait_for(guard, microseconds(due - now - kAwakeMicros));
-                if (seen != generation || stopping) continue;
                 continue;
             } else if (due > now) {
                 guard.unlock();
@@ -201,7 +197,6 @@ void resetPit() {
     p.scheduleStartMicros = clockMicros();
     p.countsFired = 65536;
     p.programmed = false;
-    ++p.generation;
     p.changed.notify_all();
 }
 

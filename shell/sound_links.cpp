@@ -4,12 +4,10 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "shell/controls.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
 #include "shell/program_state.h"
 #include "shell/status_line.h"
-#include "song/song.h"
 #include "sound/play_song.h"
 #include "sound/sound_device.h"
 #include "ui/hooks.h"
@@ -53,7 +51,7 @@ void erasePlaybackMark(int16_t key) {
 
 // The picture comes back whole; the rectangles saved under the playback marks are forgotten.
 void redrawKeyboardPicture() {
-    for (int key = 0; key < 128 && key < kTableNotes; ++key)
+    for (int key = 0; key < kTableNotes; ++key)
         if (playKeyMarks[key] != 0) keyMarkState[key] = 0;
     drawKeyboard();
 }
