@@ -1,5 +1,9 @@
 #include "tests/playback/midi_log.h"
 
+#include "tests/program/run_korva.h"
+
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -73,4 +77,19 @@ std::vector<LoggedMessage> readMidiLog(const std::filesystem::path& path) {
         messages.push_back(m);
     }
     return messages;
+}
+
+std::vector<LoggedMessage> noteOns(const std::vector<LoggedMessage>& log) {
+    std::vector<LoggedMessage> ons;
+    for (const LoggedMessage& m : log)
+        if (m.isNoteOn()) ons.push_back(m);
+    return ons;
+}
+
+std::vector<LoggedMessage> runOnLoopback(KorvaRunner& korva, const std::string& script) {
+    const KorvaRun run =
+        korva.run({"-mpu"}, script, {"KORVA_MIDI=loop", "KORVA_MIDI_LOG=sent.mid"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.output.find("MPU401 found...\n"), std::string::npos) << run.output;
+    return readMidiLog(korva.folder() / "sent.mid");
 }

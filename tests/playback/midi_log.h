@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 struct LoggedMessage {
@@ -17,3 +18,9 @@ struct LoggedMessage {
 
 // Empty when the file is missing or not a Standard MIDI File.
 std::vector<LoggedMessage> readMidiLog(const std::filesystem::path& path);
+std::vector<LoggedMessage> noteOns(const std::vector<LoggedMessage>& log);
+
+class KorvaRunner;
+// Runs korva -mpu with the MPU-401 on the loopback and returns what it sent, from its MIDI log
+// (empty, with a test failure, when the run did not end well).
+std::vector<LoggedMessage> runOnLoopback(KorvaRunner& korva, const std::string& script);

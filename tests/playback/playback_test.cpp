@@ -17,13 +17,6 @@ std::string openSongIn(const std::string& modeKey) {
            "key " + modeKey + "\nwait 500\n";
 }
 
-std::vector<LoggedMessage> noteOns(const std::vector<LoggedMessage>& log) {
-    std::vector<LoggedMessage> ons;
-    for (const LoggedMessage& m : log)
-        if (m.isNoteOn()) ons.push_back(m);
-    return ons;
-}
-
 // The x of the measure scroll bar's thumb (its first pixel in the thumb colour).
 int thumbX(const Snapshot& s) {
     for (int x = 20; x < 560; ++x)
@@ -56,11 +49,7 @@ TEST(Playback, PlayerPlaysTheSongOnTimeMarkingKeysAndFollowingTheMeasures) {
                                "wait 1350\nsnapshot measure1.png\n"
                                "wait 200\nsnapshot measure2.png\n"
                                "wait 5000\nsnapshot after.png\nend\n";
-    KorvaRun run = korva.run({"-mpu"}, script, {"KORVA_MIDI=loop", "KORVA_MIDI_LOG=sent.mid"});
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_NE(run.output.find("MPU401 found...\n"), std::string::npos) << run.output;
-
-    const std::vector<LoggedMessage> ons = noteOns(readMidiLog(korva.folder() / "sent.mid"));
+    const std::vector<LoggedMessage> ons = noteOns(runOnLoopback(korva, script));
     const std::vector<Expected> expected = {
         {0, 72, 0},    {1, 48, 0},    {0, 74, 600},  {0, 76, 1200}, {1, 43, 1200}, {0, 77, 1800},
         {0, 79, 2400}, {1, 48, 2400}, {0, 81, 3000}, {0, 83, 3600}, {0, 84, 4200}, {0, 72, 4800},
@@ -105,9 +94,7 @@ TEST(Playback, KeyPressStopsAtOnceAndTheTimerPlaysAgainAfterwards) {
                                "snapshot before.png\n"
                                "key P\nwait 1000\nkey x\nwait 1000\nsnapshot stopped.png\n"
                                "key P\nwait 1300\nkey Space\nwait 1000\nend\n";
-    KorvaRun run = korva.run({"-mpu"}, script, {"KORVA_MIDI=loop", "KORVA_MIDI_LOG=sent.mid"});
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    const std::vector<LoggedMessage> log = readMidiLog(korva.folder() / "sent.mid");
+    const std::vector<LoggedMessage> log = runOnLoopback(korva, script);
     const std::vector<LoggedMessage> ons = noteOns(log);
     ASSERT_FALSE(ons.empty());
     const uint32_t start = ons.front().ms;
@@ -159,9 +146,7 @@ TEST(Playback, TutorAndEditorPlayReturnToTheMeasureWherePlayingBegan) {
                                "key P\nwait 4000\nsnapshot tutor-after.png\n"
                                "key Alt+E\nwait 500\nsnapshot editor-before.png\n"
                                "click left 83 258\nwait 8000\nsnapshot editor-after.png\nend\n";
-    KorvaRun run = korva.run({"-mpu"}, script, {"KORVA_MIDI=loop", "KORVA_MIDI_LOG=sent.mid"});
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
-    const std::vector<LoggedMessage> ons = noteOns(readMidiLog(korva.folder() / "sent.mid"));
+    const std::vector<LoggedMessage> ons = noteOns(runOnLoopback(korva, script));
     std::vector<int> keys;
     for (const LoggedMessage& m : ons) keys.push_back(m.data1);
     const std::vector<int> measure1 = {48, 72, 74, 43, 76, 77};

@@ -32,11 +32,8 @@ AutoRun runAuto(const std::string& name, const std::string& duringAuto) {
                                "key F3\nwait 200\nkey o\nwait 500\nkey Enter\nwait 500\n"
                                "key Alt+T\nwait 500\nsnapshot before.png\nkey A\n" +
                                duringAuto + "wait 6000\nsnapshot after.png\nend\n";
-    KorvaRun run = korva.run({"-mpu"}, script, {"KORVA_MIDI=loop", "KORVA_MIDI_LOG=sent.mid"});
-    EXPECT_EQ(run.exitStatus, 0) << run.errors;
     AutoRun result;
-    for (const LoggedMessage& m : readMidiLog(korva.folder() / "sent.mid"))
-        if (m.isNoteOn()) result.ons.push_back(m);
+    result.ons = noteOns(runOnLoopback(korva, script));
     result.before = readSnapshot(korva.folder() / "before.png");
     result.after = readSnapshot(korva.folder() / "after.png");
     return result;
