@@ -1,12 +1,12 @@
 #include "tests/playback/midi_log.h"
 
-#include "tests/program/run_korva.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/program/run_korva.h"
 
 namespace {
 
