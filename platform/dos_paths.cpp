@@ -156,6 +156,18 @@ bool walkFolders(const SplitPath& split, std::size_t count, std::vector<std::str
     return true;
 }
 
+// Splits a path and finds the folders it starts from; false (with the DOS error set) for a
+// malformed path or a drive other than C:.
+bool beginPath(const char* dosPath, SplitPath& split, std::vector<std::string>& folders) {
+    if (!splitDosPath(dosPath, split)) {
+        setDosError(kDosPathNotFound);
+        return false;
+    }
+    if (!checkDrive(split.drive)) return false;
+    folders = startFolders(split);
+    return true;
+}
+
 }  // namespace
 
 std::string driveRoot() {
@@ -211,12 +223,8 @@ std::vector<HostDosName> listFolder(const std::string& hostFolder) {
 
 bool resolveDosPath(const char* dosPath, Resolve mode, std::string& hostPath) {
     SplitPath split;
-    if (!splitDosPath(dosPath, split)) {
-        setDosError(kDosPathNotFound);
-        return false;
-    }
-    if (!checkDrive(split.drive)) return false;
-    std::vector<std::string> folders = startFolders(split);
+    std::vector<std::string> folders;
+    if (!beginPath(dosPath, split, folders)) return false;
     if (split.components.empty()) {
         hostPath = hostPathOf(folders);
         return true;
@@ -253,12 +261,8 @@ bool resolveDosPath(const char* dosPath, Resolve mode, std::string& hostPath) {
 bool resolveSearchPath(const char* dosPath, std::string& hostFolder, std::string& pattern,
                        bool& isRoot) {
     SplitPath split;
-    if (!splitDosPath(dosPath, split)) {
-        setDosError(kDosPathNotFound);
-        return false;
-    }
-    if (!checkDrive(split.drive)) return false;
-    std::vector<std::string> folders = startFolders(split);
+    std::vector<std::string> folders;
+    if (!beginPath(dosPath, split, folders)) return false;
     std::string raw = dosPath ? dosPath : "";
     bool endsInSeparator = !raw.empty() && (raw.back() == '\\' || raw.back() == '/');
     std::size_t folderCount = split.components.size();
