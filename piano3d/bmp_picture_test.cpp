@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -49,19 +51,14 @@ Bytes bmpFile(int width, int height, const PixelFn& pixel) {
 class Bmp : public ::testing::Test {
   protected:
     void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        savedCwd_ = cwd;
-        char folder[] = "/tmp/korva-bmp-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        ASSERT_EQ(chdir(folder), 0);
+        scratch_.emplace("bmp");
+        ASSERT_TRUE(scratch_->ok());
+        folder_ = scratch_->path();
         ASSERT_EQ(platform::graphInit(), platform::grOk);
     }
     void TearDown() override {
         platform::graphClose();
-        ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
-        std::filesystem::remove_all(folder_);
+        scratch_.reset();
     }
     void write(const std::string& name, const Bytes& bytes) {
         std::ofstream(folder_ + "/" + name, std::ios::binary)
@@ -80,7 +77,7 @@ class Bmp : public ::testing::Test {
     }
 
   private:
-    std::string savedCwd_;
+    std::optional<ScratchFolder> scratch_;
     std::string folder_;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/script.h"
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 
@@ -31,13 +33,9 @@ std::string lastLineMessage;
 class Installer : public ::testing::Test {
   protected:
     void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        savedCwd_ = cwd;
-        char folder[] = "/tmp/korva-install-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        ASSERT_EQ(chdir(folder), 0);
+        scratch_.emplace("install");
+        ASSERT_TRUE(scratch_->ok());
+        folder_ = scratch_->path();
         savedHooks_ = programHooks;
         programHooks.abortProgram = [](const char* text) { throw Aborted(text); };
         startGraphics();
@@ -56,8 +54,7 @@ class Installer : public ::testing::Test {
         endGraphics();
         resetKeyboardColours();
         programHooks = savedHooks_;
-        ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
-        ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+        scratch_.reset();
     }
 
     // Keys arrive as the installer waits for them.
@@ -100,7 +97,8 @@ class Installer : public ::testing::Test {
 
   private:
     std::unique_ptr<PianoModel> owned_[kPictureCount];
-    std::string savedCwd_, folder_;
+    std::string folder_;
+    std::optional<ScratchFolder> scratch_;
     ProgramHooks savedHooks_;
 };
 

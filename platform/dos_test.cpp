@@ -9,10 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -23,23 +26,17 @@ std::vector<int> criticalCodes;
 class Dos : public ::testing::Test {
   protected:
     void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        savedCwd_ = cwd;
-        char folder[] = "/tmp/korva-dos-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        root_ = folder;
+        scratch_.emplace("dos");
+        ASSERT_TRUE(scratch_->ok());
+        root_ = scratch_->path();
         setenv("KORVA_DRIVE_C", root_.c_str(), 1);
-        ASSERT_EQ(chdir(root_.c_str()), 0);
         criticalCodes.clear();
         setCriticalErrorHandler([](int code) { criticalCodes.push_back(code); });
     }
     void TearDown() override {
         setCriticalErrorHandler(nullptr);
-        ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
+        scratch_.reset();
         unsetenv("KORVA_DRIVE_C");
-        std::string command = "rm -rf '" + root_ + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0);
     }
 
     void hostFile(const std::string& relative, const std::string& content) {
@@ -82,7 +79,7 @@ class Dos : public ::testing::Test {
         return buffer;
     }
 
-    std::string savedCwd_;
+    std::optional<ScratchFolder> scratch_;
     std::string root_;
 };
 

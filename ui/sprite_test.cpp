@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/hooks.h"
 
 namespace {
@@ -51,13 +53,9 @@ const Bytes kEndMarker{0, 1};
 class SpriteFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        savedCwd_ = cwd;
-        char folder[] = "/tmp/korva-sprite-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        ASSERT_EQ(chdir(folder), 0);
+        scratch_.emplace("sprite");
+        ASSERT_TRUE(scratch_->ok());
+        folder_ = scratch_->path();
         savedHooks_ = programHooks;
         programHooks.abortProgram = throwAbort;
         programHooks.showMessage = recordMessage;
@@ -67,8 +65,7 @@ class SpriteFiles : public ::testing::Test {
     void TearDown() override {
         platform::graphClose();
         programHooks = savedHooks_;
-        ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
-        std::filesystem::remove_all(folder_);
+        scratch_.reset();
     }
     void write(const std::string& name, const Bytes& bytes) {
         std::ofstream(folder_ + "/" + name, std::ios::binary)
@@ -77,7 +74,7 @@ class SpriteFiles : public ::testing::Test {
     }
 
   private:
-    std::string savedCwd_;
+    std::optional<ScratchFolder> scratch_;
     std::string folder_;
     ProgramHooks savedHooks_{};
 };

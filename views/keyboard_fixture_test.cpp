@@ -7,17 +7,13 @@
 #include "views/keyboard_test_fixture.h"
 
 void KeyboardFolder::SetUp() {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    savedCwd_ = cwd;
-    char folder[] = "/tmp/korva-keyboard-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    scratch_.emplace("keyboard");
+    ASSERT_TRUE(scratch_->ok());
+    folder_ = scratch_->path();
     // The delivered tables, from the build's share folder (tests run in the build folder).
     const char* share = std::getenv("KORVA_SHARE_DIR");
-    const std::string shareDir = share != nullptr ? share : savedCwd_ + "/share/korva";
+    const std::string shareDir = share != nullptr ? share : scratch_->previous() + "/share/korva";
     ASSERT_EQ(std::system(("cp '" + shareDir + "'/piano* '" + folder_ + "'").c_str()), 0);
-    ASSERT_EQ(chdir(folder), 0);
     savedHooks_ = programHooks;
     programHooks.abortProgram = [](const char* text) { throw Aborted(text); };
     programHooks.showMessage = [](const char* text) { lastMessage() = text; };
@@ -35,8 +31,7 @@ void KeyboardFolder::TearDown() {
     endGraphics();
     programHooks = savedHooks_;
     farAllocFailed = 0;
-    ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+    scratch_.reset();
 }
 
 void KeyboardFolder::makePictures() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "piano3d/piano_installer.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/far_list.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
@@ -40,7 +42,7 @@ class KeyboardFolder : public ::testing::Test {
     std::string folder_;
 
   private:
-    std::string savedCwd_;
+    std::optional<ScratchFolder> scratch_;
     ProgramHooks savedHooks_;
 };
 

@@ -7,16 +7,12 @@
 #include "views/score_test_fixture.h"
 
 void ScoreFixture::SetUp() {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    savedCwd_ = cwd;
-    char folder[] = "/tmp/korva-score-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    scratch_.emplace("score");
+    ASSERT_TRUE(scratch_->ok());
+    folder_ = scratch_->path();
     const char* share = std::getenv("KORVA_SHARE_DIR");
-    const std::string shareDir = share != nullptr ? share : savedCwd_ + "/share/korva";
+    const std::string shareDir = share != nullptr ? share : scratch_->previous() + "/share/korva";
     ASSERT_EQ(std::system(("cp '" + shareDir + "'/*.spr '" + folder_ + "'").c_str()), 0);
-    ASSERT_EQ(chdir(folder), 0);
     savedHooks_ = programHooks;
     programHooks.releaseMemory = releaseSongMemory;
     startGraphics();
@@ -41,6 +37,5 @@ void ScoreFixture::TearDown() {
     endGraphics();
     programHooks = savedHooks_;
     farAllocFailed = 0;
-    ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+    scratch_.reset();
 }

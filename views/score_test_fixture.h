@@ -3,11 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
 #include "song/song.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/far_list.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
@@ -122,6 +124,6 @@ class ScoreFixture : public ::testing::Test {
     std::string folder_;
 
   private:
-    std::string savedCwd_;
+    std::optional<ScratchFolder> scratch_;
     ProgramHooks savedHooks_{};
 };

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "tests/score/score_fixtures.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 #include "ui/scroll_bar.h"
@@ -28,17 +30,13 @@ namespace {
 class ScoreFixtureSongs : public ::testing::TestWithParam<ScoreFixtureSong> {
   protected:
     void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        savedCwd_ = cwd;
-        char folder[] = "/tmp/korva-score-fixtures-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
+        scratch_.emplace("score-fixtures");
+        ASSERT_TRUE(scratch_->ok());
+        folder_ = scratch_->path();
         const char* share = std::getenv("KORVA_SHARE_DIR");
         ASSERT_NE(share, nullptr);
         ASSERT_EQ(std::system(("cp '" + std::string(share) + "'/*.spr '" + folder_ + "'").c_str()),
                   0);
-        ASSERT_EQ(chdir(folder), 0);
         programHooks.releaseMemory = releaseSongMemory;
         startGraphics();
         loadSongControlSprites();
@@ -55,8 +53,7 @@ class ScoreFixtureSongs : public ::testing::TestWithParam<ScoreFixtureSong> {
         freeScoreView();
         freeSpriteSets();
         endGraphics();
-        ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
-        ASSERT_EQ(std::system(("rm -rf '" + folder_ + "'").c_str()), 0);
+        scratch_.reset();
     }
     static int marker(int column) {
         return platform::pagePixel(0, layout::screenXOfColumn(column), layout::kMarkerRowY);
@@ -79,7 +76,8 @@ class ScoreFixtureSongs : public ::testing::TestWithParam<ScoreFixtureSong> {
                    1};
 
   private:
-    std::string savedCwd_, folder_;
+    std::string folder_;
+    std::optional<ScratchFolder> scratch_;
 };
 
 TEST_P(ScoreFixtureSongs, SavedOpenedAndDrawnAsWideAsMeasured) {

@@ -8,11 +8,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "piano3d/bmp_picture.h"
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/hooks.h"
 #include "ui/sprite.h"
 #include "ui/sprite_sets.h"
@@ -66,15 +68,11 @@ class DeliveredPictures : public ::testing::Test {
   protected:
     void SetUp() override {
         const char* share = KORVA_DELIVERED_FILES;
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        savedCwd_ = cwd;
-        char folder[] = "/tmp/korva-pictures-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
+        scratch_.emplace("pictures");
+        ASSERT_TRUE(scratch_->ok());
+        folder_ = scratch_->path();
         for (const char* name : {"notation.spr", "songctrl.spr", "iconctrl.spr", "logo.bmp"})
             fs::copy_file(fs::path(share) / name, fs::path(folder_) / name);
-        ASSERT_EQ(chdir(folder), 0);
         savedHooks_ = programHooks;
         programHooks.abortProgram = throwAbort;
         ASSERT_EQ(platform::graphInit(), platform::grOk);
@@ -83,8 +81,7 @@ class DeliveredPictures : public ::testing::Test {
         freeSpriteSets();
         platform::graphClose();
         programHooks = savedHooks_;
-        ASSERT_EQ(chdir(savedCwd_.c_str()), 0);
-        fs::remove_all(folder_);
+        scratch_.reset();
     }
     std::string abortText(void (*load)()) {
         try {
@@ -97,7 +94,7 @@ class DeliveredPictures : public ::testing::Test {
     std::string folder_;
 
   private:
-    std::string savedCwd_;
+    std::optional<ScratchFolder> scratch_;
     ProgramHooks savedHooks_{};
 };
 
