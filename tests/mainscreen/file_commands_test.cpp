@@ -58,11 +58,8 @@ TEST(FileCommands, OpenRewindSaveUnderANewNameAndExportTheBuffer) {
     KorvaRun run = korva.run({}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
 
-    const Snapshot empty = readSnapshot(korva.folder() / "empty.png");
-    const Snapshot opened = readSnapshot(korva.folder() / "opened.png");
-    const Snapshot player1 = readSnapshot(korva.folder() / "player1.png");
-    const Snapshot player2 = readSnapshot(korva.folder() / "player2.png");
-    const Snapshot rewound = readSnapshot(korva.folder() / "rewound.png");
+    const auto [empty, opened, player1, player2, rewound] = readSnapshots(
+        korva.folder(), {"empty.png", "opened.png", "player1.png", "player2.png", "rewound.png"});
     for (const Snapshot* s : {&empty, &opened, &player1, &player2, &rewound})
         ASSERT_TRUE(s->ok()) << run.errors;
     // The opened song's name is on the top line and its lyrics under the score.
@@ -116,10 +113,8 @@ TEST(FileCommands, UnsavedChangesAreAskedForAndNeverLostBehindACancelledSave) {
         "key Alt+q\nwait 300\nkey n\nwait 300\nsnapshot afterquit.png\n";
     KorvaRun run = korva.run({}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const Snapshot modified = readSnapshot(korva.folder() / "modified.png");
-    const Snapshot question = readSnapshot(korva.folder() / "question.png");
-    const Snapshot kept = readSnapshot(korva.folder() / "kept.png");
-    const Snapshot stayed = readSnapshot(korva.folder() / "stayed.png");
+    const auto [modified, question, kept, stayed] =
+        readSnapshots(korva.folder(), {"modified.png", "question.png", "kept.png", "stayed.png"});
     for (const Snapshot* s : {&modified, &question, &kept, &stayed})
         ASSERT_TRUE(s->ok()) << run.errors;
     EXPECT_GT(question.count(150, 130, 490, 230, kLightRed), 2000);

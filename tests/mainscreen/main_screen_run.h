@@ -3,6 +3,8 @@
 // read back as pixels.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,6 +26,14 @@ struct Snapshot {
 };
 
 Snapshot readSnapshot(const std::filesystem::path& path);
+// The snapshots a run wrote into its folder, in the order of their file names.
+template <std::size_t N>
+std::array<Snapshot, N> readSnapshots(const std::filesystem::path& folder,
+                                      const char* const (&names)[N]) {
+    std::array<Snapshot, N> snapshots;
+    for (std::size_t i = 0; i < N; ++i) snapshots[i] = readSnapshot(folder / names[i]);
+    return snapshots;
+}
 
 // Colours of the default palette the tests look for.
 constexpr uint32_t kBlack = 0x000000, kRed = 0xAA0000, kGrey = 0xAAAAAA, kLightRed = 0xFF5555,

@@ -24,12 +24,9 @@ TEST(MainScreen, ModifiersQuitQuestionAndZoomInEditorMode) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos) << run.output;
 
-    const Snapshot editor = readSnapshot(korva.folder() / "editor.png");
-    const Snapshot ctrl = readSnapshot(korva.folder() / "ctrl.png");
-    const Snapshot shift = readSnapshot(korva.folder() / "shift.png");
-    const Snapshot zoom = readSnapshot(korva.folder() / "zoom.png");
-    const Snapshot quit = readSnapshot(korva.folder() / "quit.png");
-    const Snapshot cancelled = readSnapshot(korva.folder() / "cancelled.png");
+    const auto [editor, ctrl, shift, zoom, quit, cancelled] = readSnapshots(
+        korva.folder(),
+        {"editor.png", "ctrl.png", "shift.png", "zoom.png", "quit.png", "cancelled.png"});
     for (const Snapshot* s : {&editor, &ctrl, &shift, &zoom, &quit, &cancelled})
         ASSERT_TRUE(s->ok()) << run.errors;
 
@@ -72,10 +69,8 @@ TEST(MainScreen, ModeBoxByMouseAndPlayerTitle) {
                                "key Alt+t\nwait 300\nsnapshot tutor.png\n"
                                "key Alt+e\nwait 300\nsnapshot back.png\nend\n";
     KorvaRun run = korva.run({}, script);
-    const Snapshot editor = readSnapshot(korva.folder() / "editor.png");
-    const Snapshot player = readSnapshot(korva.folder() / "player.png");
-    const Snapshot tutor = readSnapshot(korva.folder() / "tutor.png");
-    const Snapshot back = readSnapshot(korva.folder() / "back.png");
+    const auto [editor, player, tutor, back] =
+        readSnapshots(korva.folder(), {"editor.png", "player.png", "tutor.png", "back.png"});
     for (const Snapshot* s : {&editor, &player, &tutor, &back}) ASSERT_TRUE(s->ok()) << run.errors;
 
     // The title box "K O R V A    P l a y e r" in white in Player and Tutor modes only.

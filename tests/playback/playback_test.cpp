@@ -67,12 +67,9 @@ TEST(Playback, PlayerPlaysTheSongOnTimeMarkingKeysAndFollowingTheMeasures) {
         EXPECT_TRUE(found) << "key " << e.key << " on channel " << e.channel << " at " << e.ms;
     }
 
-    const Snapshot before = readSnapshot(korva.folder() / "before.png");
-    const Snapshot first = readSnapshot(korva.folder() / "first.png");
-    const Snapshot second = readSnapshot(korva.folder() / "second.png");
-    const Snapshot measure1 = readSnapshot(korva.folder() / "measure1.png");
-    const Snapshot measure2 = readSnapshot(korva.folder() / "measure2.png");
-    const Snapshot after = readSnapshot(korva.folder() / "after.png");
+    const auto [before, first, second, measure1, measure2, after] = readSnapshots(
+        korva.folder(),
+        {"before.png", "first.png", "second.png", "measure1.png", "measure2.png", "after.png"});
     for (const Snapshot* s : {&before, &first, &second, &measure1, &measure2, &after})
         ASSERT_TRUE(s->ok());
     // Key marks come with the notes and go with them.
@@ -130,8 +127,7 @@ TEST(Playback, KeyPressStopsAtOnceAndTheTimerPlaysAgainAfterwards) {
         }
     }
 
-    const Snapshot before = readSnapshot(korva.folder() / "before.png");
-    const Snapshot stopped = readSnapshot(korva.folder() / "stopped.png");
+    const auto [before, stopped] = readSnapshots(korva.folder(), {"before.png", "stopped.png"});
     ASSERT_TRUE(before.ok() && stopped.ok());
     EXPECT_EQ(keyboardChanges(before, stopped), 0) << "no key mark left behind";
     EXPECT_TRUE(stopped.sameAs(before, 0, 336, 639, 349)) << "the status line is back";
@@ -155,10 +151,9 @@ TEST(Playback, TutorAndEditorPlayReturnToTheMeasureWherePlayingBegan) {
     expected.insert(expected.end(), whole.begin(), whole.end());
     EXPECT_EQ(keys, expected);
 
-    const Snapshot tutorBefore = readSnapshot(korva.folder() / "tutor-before.png");
-    const Snapshot tutorAfter = readSnapshot(korva.folder() / "tutor-after.png");
-    const Snapshot editorBefore = readSnapshot(korva.folder() / "editor-before.png");
-    const Snapshot editorAfter = readSnapshot(korva.folder() / "editor-after.png");
+    const auto [tutorBefore, tutorAfter, editorBefore, editorAfter] = readSnapshots(
+        korva.folder(),
+        {"tutor-before.png", "tutor-after.png", "editor-before.png", "editor-after.png"});
     for (const Snapshot* s : {&tutorBefore, &tutorAfter, &editorBefore, &editorAfter})
         ASSERT_TRUE(s->ok());
     EXPECT_TRUE(tutorAfter == tutorBefore);
