@@ -12,6 +12,7 @@ set(KORVA_TEST_ENV
     "KORVA_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     "KORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # korva_library(NAME SOURCES ... [DEPS ...]): one library per subsystem folder.

@@ -112,8 +112,10 @@ void advanceClock(uint64_t micros) {
 
 uint32_t ticksAt(uint64_t micros) {
     ClockState& s = state();
-    uint64_t elapsedTicks = micros / kMicrosPerSecond * kPitHz / 65536 +
-                            (micros % kMicrosPerSecond) * kPitHz / 65536 / kMicrosPerSecond;
+    // One division of the whole time, so that every tick lasts 65536 PIT periods; in 128 bits,
+    // because micros * kPitHz passes 64 bits after half a year of machine time.
+    auto elapsedTicks = static_cast<uint64_t>(static_cast<unsigned __int128>(micros) * kPitHz /
+                                              (65536 * kMicrosPerSecond));
     uint64_t start = currentMode() == ClockMode::Real ? s.startTicks : 0;
     return static_cast<uint32_t>((start + elapsedTicks) % kTicksPerDay);
 }

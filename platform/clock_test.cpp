@@ -33,6 +33,29 @@ TEST(Clock, TicksRunAt18Point2HertzAndWrapAtMidnight) {
     EXPECT_EQ(ticksAt(day + 1'000'000), 18u);
 }
 
+TEST(Clock, EveryTickLastsTheSame) {
+    setClockMode(ClockMode::Virtual);
+    // Ten seconds in 100 us steps: each tick starts 54.9254 ms after the one before, across
+    // whole seconds too.
+    uint64_t lastStart = 0;
+    uint32_t last = ticksAt(0);
+    for (uint64_t micros = 100; micros <= 10'000'000; micros += 100) {
+        uint32_t now = ticksAt(micros);
+        if (now == last) continue;
+        EXPECT_EQ(now, last + 1) << "at " << micros;
+        if (lastStart > 0) {
+            EXPECT_NEAR(double(micros - lastStart), 54'925.4, 100.0) << micros;
+        }
+        lastStart = micros;
+        last = now;
+    }
+    EXPECT_EQ(last, 182u);
+    // Half a year on, still 18.2 a second.
+    const uint64_t later = 200ull * 86400 * 1'000'000;
+    uint32_t second = (ticksAt(later + 1'000'000) + 1573040 - ticksAt(later)) % 1573040;
+    EXPECT_TRUE(second == 18 || second == 19) << second;
+}
+
 TEST(Clock, CalendarFollowsTheVirtualClock) {
     setClockMode(ClockMode::Virtual);
     int64_t before = clockCalendarSeconds(nullptr);

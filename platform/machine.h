@@ -23,6 +23,15 @@ void disableInterrupts();
 void enableInterrupts();
 bool interruptsEnabled();  // for the calling thread
 
+// Interrupts disabled for the life of the object (a block that handlers must not split).
+class InterruptsDisabled {
+  public:
+    InterruptsDisabled() { disableInterrupts(); }
+    ~InterruptsDisabled() { enableInterrupts(); }
+    InterruptsDisabled(const InterruptsDisabled&) = delete;
+    InterruptsDisabled& operator=(const InterruptsDisabled&) = delete;
+};
+
 // Registers passed to software interrupts and far calls into resident drivers.
 using FarCallback = int (*)(int status, int byte);
 struct Registers {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/audio/mixer.h"
@@ -35,11 +36,14 @@ void clockAdvanced(uint64_t now) {
     pitStepVirtual(now);
 }
 
-bool fileReadable(const std::string& path) {
+// A RIFF file of form "sfbk": what FluidSynth can load (anything else it refuses loudly).
+bool isSoundFont(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    char head[12] = {};
+    bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
     std::fclose(f);
-    return true;
+    return ok && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
 std::string envOr(const char* name, const char* fallback) {
@@ -47,7 +51,8 @@ std::string envOr(const char* name, const char* fallback) {
     return value && *value ? value : fallback;
 }
 
-void build(const MachineConfig& config) {
+std::vector<std::string> build(const MachineConfig& config) {
+    std::vector<std::string> problems;
     current = config;
     resetPic();
     resetPit();
@@ -62,14 +67,31 @@ void build(const MachineConfig& config) {
     setClockAdvanceHook(clockAdvanced);
 
     bool audio = openAudio(config.audio);
+    if (!audio && config.audio.rfind("wav:", 0) == 0) {
+        problems.push_back("KORVA_AUDIO=" + config.audio + ": cannot write " +
+                           config.audio.substr(4) + "; no audio output instead");
+    } else if (!audio && config.audio != "none") {
+        problems.push_back("KORVA_AUDIO=" + config.audio +
+                           ": no sound card could be opened; no audio output, so the "
+                           "synthesisers are absent (KORVA_AUDIO=wav:FILE records instead)");
+    }
     bool midi = openMidiHost(config.midi);
-    if (!config.midiLog.empty()) openMidiLog(config.midiLog);
+    if (!config.midiLog.empty() && !openMidiLog(config.midiLog)) {
+        problems.push_back("KORVA_MIDI_LOG=" + config.midiLog +
+                           ": cannot write there; MIDI is not logged");
+    }
+    bool soundFont = isSoundFont(config.soundFont);
+    if (!soundFont && config.soundFont != MachineConfig{}.soundFont) {
+        problems.push_back("KORVA_SOUNDFONT=" + config.soundFont +
+                           ": not a readable SoundFont; the UltraSound is absent");
+    }
     plugSoundBlaster(audio);
-    installUltramid(audio && fileReadable(config.soundFont), config.soundFont);
+    installUltramid(audio && soundFont, config.soundFont);
     installVmp(midi);
     setMpu401Resources(0x330, 2);
     plugMpu401(midi);
     built = true;
+    return problems;
 }
 
 void teardown() {
@@ -88,10 +110,24 @@ thread_local bool building = false;
 
 }  // namespace
 
-MachineConfig machineConfigFromEnvironment() {
+MachineConfig machineConfigFromEnvironment(std::vector<std::string>* problems) {
     MachineConfig config;
     config.audio = envOr("KORVA_AUDIO", "sdl");
     config.midi = envOr("KORVA_MIDI", "alsa");
+    if (config.audio != "sdl" && config.audio != "none" && config.audio.rfind("wav:", 0) != 0) {
+        if (problems) {
+            problems->push_back("KORVA_AUDIO=" + config.audio +
+                                ": not sdl, wav:FILE or none; sdl instead");
+        }
+        config.audio = "sdl";
+    }
+    if (config.midi != "alsa" && config.midi != "loop" && config.midi != "none") {
+        if (problems) {
+            problems->push_back("KORVA_MIDI=" + config.midi +
+                                ": not alsa, loop or none; alsa instead");
+        }
+        config.midi = "alsa";
+    }
     config.midiLog = envOr("KORVA_MIDI_LOG", "");
     config.soundFont = envOr("KORVA_SOUNDFONT", config.soundFont.c_str());
     return config;
@@ -102,18 +138,22 @@ void ensureMachine() {
     if (building) return;
     std::call_once(once, [] {
         building = true;
-        build(machineConfigFromEnvironment());
+        std::vector<std::string> problems;
+        MachineConfig config = machineConfigFromEnvironment(&problems);
+        for (const std::string& line : build(config)) problems.push_back(line);
+        for (const std::string& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
         std::atexit(shutdownMachine);
         building = false;
     });
 }
 
-void configureMachine(const MachineConfig& config) {
+std::vector<std::string> configureMachine(const MachineConfig& config) {
     ensureMachine();
     building = true;
     teardown();
-    build(config);
+    std::vector<std::string> problems = build(config);
     building = false;
+    return problems;
 }
 
 const MachineConfig& machineConfig() {

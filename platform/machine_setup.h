@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -18,10 +19,13 @@ struct MachineConfig {
     std::string soundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 };
 
-MachineConfig machineConfigFromEnvironment();
+// A value that is not understood is replaced by the default, with a line in `problems`.
+MachineConfig machineConfigFromEnvironment(std::vector<std::string>* problems = nullptr);
 // Closes the current back ends and cards, then builds them anew (interrupt controllers and
-// timer back to their start-up state, vectors to the BIOS's).
-void configureMachine(const MachineConfig& config);
+// timer back to their start-up state, vectors to the BIOS's). Returns one line for each
+// setting that could not be honoured, saying what was done instead (the machine built from the
+// environment prints them on standard error).
+std::vector<std::string> configureMachine(const MachineConfig& config);
 const MachineConfig& machineConfig();
 // Ends everything at exit: the WAV file and the MIDI log are completed here.
 void shutdownMachine();

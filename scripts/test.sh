@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds everything with the sanitizers and runs every test.
+# Sets up, builds everything with the sanitizers and runs every test; then the machine, song
+# and sound tests again under ThreadSanitizer, where the interrupt handlers' threads meet the
+# program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON
-cd "$top/build-test"
+"$top/scripts/build.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON -DKORVA_WERROR=ON
+"$top/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVA_TSAN=ON -DKORVA_WERROR=ON \
+  -DKORVA_BENCH=OFF "-DKORVA_PARTS=platform;tools;ui;song;sound"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Serial: some program tests share folders of the build.
-ctest --output-on-failure --timeout 600
+(cd "$top/build-test" && ctest --output-on-failure --timeout 600)
+(cd "$top/build-tsan" && ctest --output-on-failure --timeout 600)

@@ -1,5 +1,7 @@
 #include "sound/midi_input.h"
 
+#include "platform/machine.h"
+
 std::atomic<int16_t> midiInBuffering{0};
 MidiMessage midiInLast;
 
@@ -45,6 +47,7 @@ void midiInClear() {
 }
 
 void midiInResetParser() {
+    platform::InterruptsDisabled parserIsShared;
     parser = MidiInParser{};
 }
 
@@ -79,6 +82,8 @@ void midiInFeed(MidiSink sink, uint8_t byte) {
 }
 
 void pollRingWithSink(MidiMessage& out, MidiSink sink) {
+    // The input handler feeds the same parser while buffering is off.
+    platform::InterruptsDisabled parserIsShared;
     midiInLast = MidiMessage{};
     if (midiInBuffering.load() != 0) {
         int byte = midiInPop();

@@ -18,7 +18,9 @@ uint16_t statusPort() {
     return static_cast<uint16_t>(base + 1);
 }
 
+// MIDI thru from the input handler must not split a message sent here.
 void mpuSendMidi(int16_t status, int16_t data1, int16_t data2) {
+    platform::InterruptsDisabled whole;
     mpuWriteData(static_cast<uint8_t>(status));
     mpuWriteData(static_cast<uint8_t>(data1));
     if (status < 0xC0 || status > 0xDF) mpuWriteData(static_cast<uint8_t>(data2));

@@ -35,7 +35,10 @@ bool oneDataByte(int16_t status) {
     return status >= 0xC0 && status <= 0xDF;
 }
 
+// MIDI thru from the input handler must not split a message sent here, nor change the
+// sounding notes and volumes meanwhile.
 void sbSendMidi(int16_t status, int16_t data1, int16_t data2) {
+    platform::InterruptsDisabled whole;
     int channel = status & 0x0F;
     int type = status & 0xF0;
     int key = data1 & 0x7F;

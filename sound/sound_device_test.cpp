@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -163,6 +165,34 @@ TEST_F(SoundDeviceTest, MpuInputIsEchoedFromTheInterruptOrBufferedForPolling) {
     EXPECT_EQ(platform::takeLoopOutput().size(), 1u);
     driver.stopMidiIn();
     EXPECT_EQ(platform::picState().slaveInService, 0) << "handler ended its interrupt";
+}
+
+TEST_F(SoundDeviceTest, MpuThruFromTheKeyboardNeverSplitsAMessageOfTheProgram) {
+    machineWith("loop");
+    platform::setMpu401Resources(0x330, 9);
+    ASSERT_EQ(open(3, 0x330, 9), 3);
+    platform::takeLoopOutput();
+    // The keyboard plays on the input thread (echoed by the handler) while the program sends
+    // and polls, as the chord preview does.
+    std::thread keyboard([] {
+        for (int i = 0; i < 500; ++i) {
+            platform::loopInput({0x90, 0x40, 0x7F});
+            platform::loopInput({0x80, 0x40, 0x00});
+        }
+    });
+    MidiMessage message;
+    for (int i = 0; i < 1000; ++i) {
+        driver.sendMidi(0xB1, 7, 100);
+        driver.pollMidiIn(message);
+    }
+    keyboard.join();
+    const std::vector<std::vector<uint8_t>> whole = {
+        {0xB1, 7, 100}, {0x90, 0x40, 0x7F}, {0x80, 0x40, 0}};
+    std::vector<platform::SentMidi> sent = platform::takeLoopOutput();
+    EXPECT_EQ(sent.size(), 2000u);
+    for (const platform::SentMidi& m : sent) {
+        ASSERT_NE(std::find(whole.begin(), whole.end(), m.bytes), whole.end()) << "a split message";
+    }
 }
 
 TEST_F(SoundDeviceTest, ClosingTheMpuReleasesItsIrq) {

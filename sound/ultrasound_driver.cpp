@@ -33,6 +33,7 @@ uint16_t callDriver(uint16_t function, uint16_t cx = 0) {
 }
 
 void usSendMidi(int16_t status, int16_t data1, int16_t data2) {
+    platform::InterruptsDisabled whole;  // the input callback sends too
     int channel = status & 0x0F;
     int type = status & 0xF0;
     if (type == 0x90 && channel == 9) {
@@ -47,6 +48,7 @@ void usSendMidi(int16_t status, int16_t data1, int16_t data2) {
 }
 
 void usPollMidiIn(MidiMessage& message) {
+    platform::InterruptsDisabled parserIsShared;
     midiInLast = MidiMessage{};
     if (inputOverrun.load()) {
         callDriver(kSilence);

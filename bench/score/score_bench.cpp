@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/delivered_files.h"
 #include "platform/surface.h"
 #include "song/song.h"
 #include "ui/graphics.h"
@@ -18,6 +19,8 @@
 void loadSongControlSprites();
 
 namespace {
+
+const std::string kDeliveredFiles = deliveredFiles("score_bench", "songctrl.spr");
 
 // Four beats of eighths: treble chords with accidentals and a second, bass pairs, a tie.
 void fillDenseMeasure(Measure& m, int i) {
@@ -53,9 +56,7 @@ struct DenseSong {
     Song* song = nullptr;
 
     DenseSong() {
-        const char* share = std::getenv("KORVA_SHARE_DIR");
-        const std::string dir = share != nullptr ? share : "share/korva";
-        if (chdir(dir.c_str()) != 0) std::abort();
+        if (chdir(kDeliveredFiles.c_str()) != 0) std::abort();
         startGraphics();
         loadSongControlSprites();
         createScoreView();

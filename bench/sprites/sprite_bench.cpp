@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/support/delivered_files.h"
 #include "piano3d/bmp_picture.h"
 #include "platform/surface.h"
 #include "ui/sprite.h"
@@ -12,10 +13,12 @@
 
 namespace {
 
+const std::string kDeliveredFiles = deliveredFiles("sprite_bench", "iconctrl.spr");
+
 bool ready() {
     static const bool done = [] {
         setenv("KORVA_VIDEO", "headless", 1);
-        return chdir(KORVA_DELIVERED_FILES) == 0 && platform::graphInit() == platform::grOk;
+        return chdir(kDeliveredFiles.c_str()) == 0 && platform::graphInit() == platform::grOk;
     }();
     return done;
 }

@@ -87,7 +87,7 @@ void entry(Registers& regs) {
                 std::lock_guard guard(u.lock);
                 u.stream = MidiStream{};
             }
-            wavetableSynth().allSoundOff();
+            wavetableSynth().releaseAll();
             break;
         }
         default:

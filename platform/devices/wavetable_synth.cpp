@@ -112,6 +112,12 @@ void WavetableSynth::message(const uint8_t* bytes, std::size_t count) {
     }
 }
 
+void WavetableSynth::releaseAll() {
+    if (!synth_) return;
+    MixerChange change;
+    fluid_synth_all_notes_off(asSynth(synth_), -1);
+}
+
 void WavetableSynth::allSoundOff() {
     if (!synth_) return;
     MixerChange change;

@@ -16,6 +16,9 @@ class WavetableSynth {
     bool isOpen() const { return synth_ != nullptr; }
     // One complete MIDI message (channel messages; system exclusive passed on).
     void message(const uint8_t* bytes, std::size_t count);
+    // Every sounding note released as a key release would, so that it decays naturally.
+    void releaseAll();
+    // Every voice cut at once (the device closing).
     void allSoundOff();
     // Voices sounding now (tests, benchmarks).
     int activeVoices();

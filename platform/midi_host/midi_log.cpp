@@ -43,6 +43,12 @@ void put32(std::vector<uint8_t>& out, uint32_t value) {
 }  // namespace
 
 bool openMidiLog(const std::string& path) {
+    // The file is written at the end; find out now whether it can be.
+    std::string temporary = path + ".tmp";
+    std::FILE* probe = std::fopen(temporary.c_str(), "wb");
+    if (!probe) return false;
+    std::fclose(probe);
+    std::remove(temporary.c_str());
     MidiLog& log = midiLog();
     std::lock_guard guard(log.lock);
     log.open = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,6 +79,46 @@ TEST(Startup, TerminationSignalShutsDownInOrder) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos) << run.output;
 }
+
+struct SettingCase {
+    std::vector<std::string> env;
+    const char* line;  // the one line on standard error
+};
+
+class UnusableSetting : public ::testing::TestWithParam<SettingCase> {};
+
+void PrintTo(const SettingCase& c, std::ostream* out) {
+    *out << c.line;
+}
+
+TEST_P(UnusableSetting, IsNamedOnceOnStandardErrorWithWhatWasDoneInstead) {
+    const SettingCase& c = GetParam();
+    KorvaRunner korva("setting");
+    std::filesystem::create_directories(korva.folder());
+    std::ofstream(korva.folder() / "notes.txt") << "not a SoundFont\n";
+    KorvaRun run = korva.run({"-q"}, "wait 100\nend\n", c.env);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errors, std::string(c.line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, UnusableSetting,
+    ::testing::Values(
+        SettingCase{{"KORVA_AUDIO=wave:x.wav"},
+                    "KORVA_AUDIO=wave:x.wav: not sdl, wav:FILE or none; sdl instead"},
+        SettingCase{{"KORVA_AUDIO=sdl", "SDL_AUDIODRIVER=no-such-driver"},
+                    "KORVA_AUDIO=sdl: no sound card could be opened; no audio output, so the "
+                    "synthesisers are absent (KORVA_AUDIO=wav:FILE records instead)"},
+        SettingCase{{"KORVA_AUDIO=wav:no/such/folder/x.wav"},
+                    "KORVA_AUDIO=wav:no/such/folder/x.wav: cannot write no/such/folder/x.wav; no "
+                    "audio output instead"},
+        SettingCase{{"KORVA_MIDI_LOG=no/such/folder/x.mid"},
+                    "KORVA_MIDI_LOG=no/such/folder/x.mid: cannot write there; MIDI is not logged"},
+        SettingCase{{"KORVA_MIDI=alsa-seq"},
+                    "KORVA_MIDI=alsa-seq: not alsa, loop or none; alsa instead"},
+        SettingCase{
+            {"KORVA_AUDIO=wav:x.wav", "KORVA_SOUNDFONT=notes.txt"},
+            "KORVA_SOUNDFONT=notes.txt: not a readable SoundFont; the UltraSound is absent"}));
 
 struct DeviceCase {
     std::vector<std::string> args;

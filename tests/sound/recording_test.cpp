@@ -118,6 +118,23 @@ TEST_F(RecordingTest, UltraSoundPlaysGeneralMidiPianoOnTime) {
     EXPECT_NEAR(r.autocorrelationHertz(on + 4000, 4000), 261.6, 261.6 * 0.03);
 }
 
+TEST_F(RecordingTest, UltraSoundSilenceLetsTheLastChordDecay) {
+    start(6);
+    driver.sendMidi(0xC0, 0, 0);
+    wait(100);
+    for (int key : {60, 64, 67}) driver.sendMidi(0x90, key, 110);
+    wait(500);
+    driver.silence();  // the end of a play: no note-offs were sent
+    wait(1500);
+    Recording r = finish();
+    ASSERT_GT(r.onset(0, 100), 0) << "not silent";
+    // Released, not cut: the loud part of the piano's release lasts well past the silence at
+    // 0.6 s (cut, it ends within a millisecond and only the reverberation is left), and all of
+    // it has died away before the end.
+    EXPECT_GT(r.seconds(r.lastSound(1000)), 0.64);
+    EXPECT_LT(r.seconds(r.lastSound(100)), 2.0);
+}
+
 TEST_F(RecordingTest, UltraSoundEchoesHostMidiInputToTheSynthesiser) {
     start(6, "loop");
     wait(100);
