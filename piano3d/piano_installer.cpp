@@ -151,7 +151,8 @@ void installPianoImages(PianoModel* const models[kPictureCount]) {
     drawInstallationScreen();
     const KeyResult answer = promptAt(
         kTextX, kPromptY, "Press any key to proceed or <Escape> to abort: ", nullptr, 15, 7, false);
-    if (answer.kind == 1 && answer.code == kKeyEscape) abortProgram("Installation aborted.");
+    // Escape deletes what is there too, so that the next start installs all five afresh.
+    if (answer.kind == 1 && answer.code == kKeyEscape) abortInstallation();
     deleteAllPictures();
     for (int i = 0; i < kPictureCount; ++i)
         if (!createPicture(*models[i], kPianoPictures[i])) abortInstallation();

@@ -136,7 +136,10 @@ TEST_F(Installer, RebuildsAllFiveWhenOneIsMissingOrDamaged) {
     EXPECT_EQ(pianoImagesPresent(), 0);
 }
 
-TEST_F(Installer, EscapeAbortsWithoutFiles) {
+TEST_F(Installer, EscapeAbortsAndDeletesThePicturesThere) {
+    // Four of the five are there (any bytes): the installer asks, and Escape leaves none.
+    for (int i = 0; i < kPictureCount - 1; ++i)
+        std::ofstream(host(kPianoPictures[i].imageFile), std::ios::binary) << "old picture";
     script("wait 50\nkey Esc\n");
     try {
         install();

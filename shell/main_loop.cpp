@@ -86,9 +86,24 @@ bool offerToMode() {
     }
 }
 
+// In Editor mode Left, Right, Home and End walk the columns of the score (the bar keeps its
+// mouse actions and Page Up / Page Down there); in Player and Tutor modes the bar takes them.
+bool columnKeyInEditor() {
+    if (currentMode != kModeEditor || inputEvent.source != 0 || inputEvent.kind != 2) return false;
+    switch (inputEvent.code) {
+        case kScanLeft:
+        case kScanRight:
+        case kScanHome:
+        case kScanEnd:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool offerToScrollBar() {
     ScrollBar* bar = measureScrollBar;
-    if (bar == nullptr || dispatch(*bar) == 0) return false;
+    if (bar == nullptr || columnKeyInEditor() || dispatch(*bar) == 0) return false;
     if (bar->current != scoreView.lastShownMeasure) {
         gotoMeasure(bar->current - 1);
         if (currentMode == kModeTutor) showCurrentKeys();

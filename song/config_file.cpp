@@ -14,11 +14,10 @@ struct Field {
     int16_t high;
 };
 
-constexpr Field kFields[5] = {{&GlobalConfig::chordNoteLength, 1, 480},
+constexpr Field kFields[4] = {{&GlobalConfig::chordNoteLength, 1, 480},
                               {&GlobalConfig::chordArpeggio, 0, 480},
                               {&GlobalConfig::tutorAutoDelay, 0, 9999},
-                              {&GlobalConfig::tutorMeasureCount, 1, 999},
-                              {&GlobalConfig::draw3D, 0, 1}};
+                              {&GlobalConfig::tutorMeasureCount, 1, 999}};
 
 }  // namespace
 
@@ -31,6 +30,9 @@ void loadConfig(GlobalConfig& config, const char* path) {
         if (in.failed()) return;
         if (value >= field.low && value <= field.high) config.*field.value = value;
     }
+    const int16_t draw3D = in.word();
+    if (!in.failed() && (draw3D == 0 || draw3D == 1) && config.draw3D != nullptr)
+        *config.draw3D = draw3D;
 }
 
 bool storeConfig(const GlobalConfig& config, const char* path) {
@@ -38,5 +40,6 @@ bool storeConfig(const GlobalConfig& config, const char* path) {
     if (!writer.open(path)) return false;
     DosFileOutput out(writer.file());
     for (const Field& field : kFields) out.word(config.*field.value);
+    out.word(config.draw3D != nullptr ? *config.draw3D : 0);
     return writer.commit(out.failed());
 }

@@ -8,9 +8,10 @@ struct GlobalConfig {
     int16_t chordArpeggio = 0;      // 0..480
     int16_t tutorAutoDelay = 0;     // 0..9999
     int16_t tutorMeasureCount = 1;  // measures per Tutor run, 1..999
-    int16_t draw3D = 0;             // 0 or 1
-
-    bool operator==(const GlobalConfig&) const = default;
+    // The "3D draw" setting (0 or 1) has one home, the flag the keyboard drawing reads; the
+    // file's last word is read into it and written from it. Without a home the word is
+    // skipped on reading and written as 0.
+    int16_t* draw3D = nullptr;
 };
 
 extern const char kConfigFileName[];  // "KORVA.CFG"

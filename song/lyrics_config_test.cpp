@@ -100,17 +100,28 @@ TEST(ConfigTest, DefaultsAndStoredValues) {
     platform::dosMakeDir("CFGTST");
     const char* path = "CFGTST\\KORVA.CFG";
     platform::dosDelete(path);
+    int16_t draw3D = 0;
     GlobalConfig config;
+    config.draw3D = &draw3D;
     loadConfig(config, path);
-    EXPECT_EQ(config, GlobalConfig());
     EXPECT_EQ(config.chordNoteLength, 60);
+    EXPECT_EQ(config.chordArpeggio, 0);
+    EXPECT_EQ(config.tutorAutoDelay, 0);
     EXPECT_EQ(config.tutorMeasureCount, 1);
+    EXPECT_EQ(draw3D, 0);
 
-    GlobalConfig stored{480, 12, 9999, 4, 1};
+    // The "3D draw" word goes to and comes from its one home.
+    int16_t storedDraw3D = 1;
+    GlobalConfig stored{480, 12, 9999, 4, &storedDraw3D};
     ASSERT_TRUE(storeConfig(stored, path));
     GlobalConfig loaded;
+    loaded.draw3D = &draw3D;
     loadConfig(loaded, path);
-    EXPECT_EQ(loaded, stored);
+    EXPECT_EQ(loaded.chordNoteLength, 480);
+    EXPECT_EQ(loaded.chordArpeggio, 12);
+    EXPECT_EQ(loaded.tutorAutoDelay, 9999);
+    EXPECT_EQ(loaded.tutorMeasureCount, 4);
+    EXPECT_EQ(draw3D, 1);
 
     // A short file gives what it has; a word out of range keeps its default.
     platform::DosFile file;
@@ -119,10 +130,12 @@ TEST(ConfigTest, DefaultsAndStoredValues) {
     file.write(bytes, sizeof bytes);
     ASSERT_TRUE(file.close());
     GlobalConfig partial;
+    partial.draw3D = &draw3D;
     loadConfig(partial, path);
     EXPECT_EQ(partial.chordNoteLength, 16);
     EXPECT_EQ(partial.chordArpeggio, 0);
     EXPECT_EQ(partial.tutorAutoDelay, 0);
+    EXPECT_EQ(draw3D, 1);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ ScrollBar::ScrollBar(int left, int top, int right, int bottom, int low, int high
 
 void ScrollBar::setRect(int left, int top, int right, int bottom) {
     Panel::setRect(left, top, right, bottom);
+    thumbDrawn = false;  // the bar is somewhere else now
     layout();
 }
 
@@ -45,9 +46,20 @@ int ScrollBar::arrowSize() const {
     return static_cast<int>((y2 - y1 - 2 * bevel) / screen.aspect + 0.5f);
 }
 
+int ScrollBar::thumbLength() const {
+    const int e = arrowSize();
+    if (vertical != 0 || showNumber == 0) return e;
+    // The horizontal thumb is as wide as the widest number of the range needs, bevel included.
+    char low[16], high[16];
+    std::snprintf(low, sizeof low, "%d", minimum);
+    std::snprintf(high, sizeof high, "%d", maximum);
+    return std::max(e, std::max(captionWidth(low), captionWidth(high)) + 2);
+}
+
 void ScrollBar::layout() {
     const int b = bevel;
     const int e = arrowSize();
+    const int length = thumbLength();
     const int range = maximum - minimum;
     if (vertical != 0) {
         firstArrow.setRect(x1 + b, y1 + b, x2 - b, y1 + b + e);
@@ -59,10 +71,10 @@ void ScrollBar::layout() {
     } else {
         secondArrow.setRect(x1 + b, y1 + b, x1 + b + e, y2 - b);
         firstArrow.setRect(x2 - b - e, y1 + b, x2 - b, y2 - b);
-        int start = x1 + b + e + 1, end = x2 - b - 2 * e - 1;
+        int start = x1 + b + e + 1, end = x2 - b - e - length - 1;
         if (end - start > e * range) end = start + e * range;
         channel.setRect(start, y1 + b, end, y2 - b);
-        thumb.setRect(start, y1 + b, start + e, y2 - b);
+        thumb.setRect(start, y1 + b, start + length, y2 - b);
     }
     scale = range != 0 ? static_cast<float>(channelEnd() - channelStart()) / range : 0.0f;
 }
@@ -75,14 +87,18 @@ void ScrollBar::setThumbEdge(int edge) {
 }
 
 void ScrollBar::eraseThumb() {
+    // Where it was drawn: a new layout may have moved or resized it since.
+    const ThumbPlace p =
+        thumbDrawn ? drawnThumb : ThumbPlace{thumb.x1, thumb.y1, thumb.x2, thumb.y2};
     platform::setFillStyle(platform::SOLID_FILL, faceColour);
-    platform::bar(thumb.x1, thumb.y1, thumb.x2, thumb.y2);
+    platform::bar(p.x1, p.y1, p.x2, p.y2);
 }
 
 void ScrollBar::drawThumb() {
     char number[16] = "";
     if (showNumber != 0) {
         std::snprintf(number, sizeof number, "%d", current);
+        // Only a thumb that cannot widen (the vertical form) drops leading digits.
         const int digits = static_cast<int>(std::strlen(number));
         if (captionWidth(number) > thumb.x2 - thumb.x1 && digits > 1) {
             int modulus = 1;
@@ -92,6 +108,8 @@ void ScrollBar::drawThumb() {
     }
     thumb.setText(number);
     thumb.draw();
+    drawnThumb = {thumb.x1, thumb.y1, thumb.x2, thumb.y2};
+    thumbDrawn = true;
 }
 
 void ScrollBar::placeThumb() {

@@ -28,8 +28,11 @@ class ScrollBar : public Panel {
     // Moves the thumb's leading edge to a coordinate along the bar; current follows.
     void moveThumbTo(int position);
     int16_t valueFromThumb() const;
-    // Edge length of the arrows and the thumb.
+    // Edge length of the arrows (and of the thumb across the bar).
     int arrowSize() const;
+    // Length of the thumb along the bar: the arrow size, or more for the horizontal form
+    // when its numbers need more room.
+    int thumbLength() const;
     // Whether a thumb is being dragged (one drag at a time in the program).
     static bool dragging();
 
@@ -47,6 +50,12 @@ class ScrollBar : public Panel {
     ArrowButton firstArrow, secondArrow;
 
   private:
+    struct ThumbPlace {
+        int x1, y1, x2, y2;
+    };
+    ThumbPlace drawnThumb{};
+    bool thumbDrawn = false;
+
     int channelStart() const { return vertical != 0 ? channel.y1 : channel.x1; }
     int channelEnd() const { return vertical != 0 ? channel.y2 : channel.x2; }
     int thumbEdge() const { return vertical != 0 ? thumb.y1 : thumb.x1; }

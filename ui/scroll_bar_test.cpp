@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/clock.h"
 #include "platform/surface.h"
 #include "ui/graphics.h"
@@ -66,14 +68,36 @@ TEST_F(Bar, EmptyRangeKeepsTheThumbAtTheStart) {
     EXPECT_EQ(bar.thumb.y1, bar.channel.y1);
 }
 
-TEST_F(Bar, ThumbDropsTheLeadingDigitWhenTooNarrow) {
+TEST_F(Bar, MeasureThumbWidensForItsNumbersAndListThumbDropsDigits) {
+    // The measure bar's thumb shows every number of its range whole, and at the maximum it
+    // still stands clear of the right arrow.
     ScrollBar measures(100, 300, 400, 316, 1, 999, 10, 0, 7, 7, 3, 0, 1, 0);
-    measures.current = 123;
-    measures.placeThumb();
-    EXPECT_STREQ(measures.thumb.text.text(), "23");
-    measures.current = 7;
-    measures.placeThumb();
-    EXPECT_STREQ(measures.thumb.text.text(), "7");
+    measures.draw();
+    EXPECT_GE(measures.thumb.x2 - measures.thumb.x1, 3 * 8 + 2);
+    for (int value : {123, 999, 7}) {
+        measures.current = static_cast<int16_t>(value);
+        measures.placeThumb();
+        EXPECT_STREQ(measures.thumb.text.text(), std::to_string(value).c_str());
+        EXPECT_LT(measures.thumb.x2, measures.firstArrow.x1) << value;
+    }
+    // Up to two digits it keeps the arrows' size.
+    ScrollBar twoDigits(100, 300, 400, 316, 1, 99, 10, 0, 7, 7, 3, 0, 1, 0);
+    EXPECT_EQ(twoDigits.thumb.x2 - twoDigits.thumb.x1, twoDigits.arrowSize());
+    // A grown range widens the thumb; the next placing erases the narrow one where it stood.
+    twoDigits.draw();
+    twoDigits.current = 99;
+    twoDigits.placeThumb();
+    const int oldRight = twoDigits.thumb.x2;
+    twoDigits.maximum = 150;
+    twoDigits.layout();
+    twoDigits.current = 1;
+    twoDigits.placeThumb();
+    EXPECT_EQ(platform::pagePixel(0, oldRight, 308), 7);
+    // The vertical thumb cannot widen: it drops the leading digit (its number is hidden).
+    ScrollBar list(307, 145, 323, 265, 1, 999, 10, 1, 7, 7, 7, 7, 1, 1);
+    list.current = 123;
+    list.placeThumb();
+    EXPECT_STREQ(list.thumb.text.text(), "23");
 }
 
 TEST_F(Bar, KeysStepPageAndJumpWithinTheRange) {

@@ -25,7 +25,6 @@ struct BeamLine {
 };
 
 int stemTop(const Note& note) {
-    if (note.isRest()) return 8;
     return 8 * note.staffLine - (note.onLine() ? 28 : 24);
 }
 
@@ -151,7 +150,23 @@ Rational columnTime(const Column& column, int clef) {
 }  // namespace
 
 void drawTriplet(const Note* const* notes, const int* xPos, int clef, Column* const* columns) {
-    const BeamLine line = beamLine(notes, xPos, 3);
+    // The beam line and the mark follow the group's notes: a rest has no stem to line up with.
+    const Note* heads[3];
+    int headX[3];
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (notes[i]->isRest()) continue;
+        heads[count] = notes[i];
+        headX[count++] = xPos[i];
+    }
+    BeamLine line;
+    if (count > 0) {
+        line = beamLine(heads, headX, count);
+    } else {
+        // Three rests: the mark stands a space above the staff.
+        line.anchorColumn = xPos[0];
+        line.anchorY = clef == kTreble ? layout::kTrebleTopLineY - 8 : layout::kBassTopLineY - 8;
+    }
     const bool b[3] = {beamable(*notes[0]), beamable(*notes[1]), beamable(*notes[2])};
     int from = -1, to = -1;
     if (b[0] && b[1] && b[2]) {
@@ -171,17 +186,19 @@ void drawTriplet(const Note* const* notes, const int* xPos, int clef, Column* co
         for (int i = 0; i < 3; ++i)
             if (b[i]) drawNote(*notes[i], clef, xPos[i], kStemUpFlags);
     }
+    // The numeral never leaves the score area at the top, nor does the arc.
     if (from == 0 && to == 2) {
         notation::drawSymbol(notation::kTripletRecord, false, 8 * xPos[1],
-                             line.yAtColumn(xPos[1]) - 16, notationColours.ink);
+                             std::max(0, line.yAtColumn(xPos[1]) - 16), notationColours.ink);
         return;
     }
     const int x1 = stemX(xPos[0]), x3 = stemX(xPos[2]);
     const int r = static_cast<int>((x3 - x1) / 2.0 + 0.5);
     const int vertical = std::min(r, 8);
+    const int centreY = std::max(line.anchorY, 8 + vertical);
     platform::setColour(notationColours.ink);
-    if (r > 0) platform::ellipse(x1 + r, line.anchorY, 0, 180, r, vertical);
-    notation::drawSymbol(notation::kTripletRecord, false, 8 * xPos[1], line.anchorY - 8 - vertical,
+    if (r > 0) platform::ellipse(x1 + r, centreY, 0, 180, r, vertical);
+    notation::drawSymbol(notation::kTripletRecord, false, 8 * xPos[1], centreY - 8 - vertical,
                          notationColours.ink);
 }
 

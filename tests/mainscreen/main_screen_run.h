@@ -49,5 +49,15 @@ extern const char* const kStartUp;
 // editor takes the first key on its own before it reads the others.
 std::string typed(const std::string& text);
 
+// A treble quarter note in the octave from middle C (step 0..6 for C..B).
+struct TrebleNote {
+    int pitch, step;
+    bool tie;
+};
+// A song file of 4/4 measures: a column per treble note, then each measure's final empty
+// column; every measure but the last ends with a single bar line, the last is open.
+std::string songFile(const std::vector<std::vector<TrebleNote>>& measures,
+                     int16_t trebleChannel = 1);
+
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);

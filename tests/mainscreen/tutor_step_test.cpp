@@ -8,45 +8,6 @@
 
 namespace {
 
-void word(std::string& out, int16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-struct TrebleNote {
-    int pitch, step;
-    bool tie;
-};
-
-// One measure of 4/4 with an open bar: a column per treble note (quarters in octave 1),
-// then the measure's final empty column.
-std::string oneMeasureSong(const std::vector<TrebleNote>& notes, int16_t trebleChannel) {
-    std::string out = "<<KORVAV1.1>>\n";
-    word(out, 1);
-    for (int16_t setting : {int16_t{100}, trebleChannel, int16_t{2}, int16_t{100}, int16_t{100},
-                            int16_t{1}, int16_t{1}})
-        word(out, setting);
-    word(out, 1);
-    out += std::string("\0\4\4\0\1\0", 6);  // key C, 4/4, open bar, empty lyric
-    word(out, -1);
-    word(out, static_cast<int16_t>(notes.size() + 1));
-    for (const TrebleNote& n : notes) {
-        word(out, 1);
-        out += static_cast<char>(n.pitch);
-        out += '\5';  // quarter
-        out += static_cast<char>(n.step);
-        out += '\0';
-        out += static_cast<char>(n.tie ? 0x20 : 0);
-        word(out, 1);
-        word(out, 0);  // no bass notes
-        out += '\0';
-    }
-    word(out, 0);
-    word(out, 0);
-    out += '\0';
-    return out;
-}
-
 // The score area after opening the song, going to a mode and pressing Right a number of times.
 Snapshot scoreAfter(const std::string& name, const std::string& song, const char* modeKey,
                     int rights) {
@@ -67,7 +28,7 @@ bool sameScore(const Snapshot& a, const Snapshot& b) {
 
 TEST(TutorStep, SkipsTiedOverAndSilentColumns) {
     // C4 tied into the next column's C4, then E4.
-    const std::string song = oneMeasureSong({{60, 0, true}, {60, 0, false}, {64, 2, false}}, 1);
+    const std::string song = songFile({{{60, 0, true}, {60, 0, false}, {64, 2, false}}}, 1);
     // In Editor mode Right moves one column (the one-measure bar cannot move).
     const Snapshot secondColumn = scoreAfter("step-editor-1", song, "key Alt+e", 1);
     const Snapshot thirdColumn = scoreAfter("step-editor-2", song, "key Alt+e", 2);
@@ -78,7 +39,7 @@ TEST(TutorStep, SkipsTiedOverAndSilentColumns) {
 
     // With the treble clef silent (channel 0) no column has a note to stop at: the step runs
     // to the song's last column.
-    const std::string silent = oneMeasureSong({{60, 0, false}, {64, 2, false}}, 0);
+    const std::string silent = songFile({{{60, 0, false}, {64, 2, false}}}, 0);
     const Snapshot lastColumn = scoreAfter("step-silent-editor", silent, "key Alt+e", 2);
     EXPECT_TRUE(sameScore(scoreAfter("step-silent-tutor", silent, "key Alt+t", 1), lastColumn));
 }

@@ -92,6 +92,10 @@ void buildBeams(Song& song) {
     column(*m, {79}, k8th, {}, kQuarter, true);
     column(*m, {81}, kQuarter, {}, kQuarter, true);
     for (int p : {84, 83, 81}) column(*m, {p}, kQuarter, {}, kQuarter, true);
+    m = &measure(song, 0, 4, 4, kBarSingle);  // triplets with rests: the mark over the notes
+    for (int p : {72, R, 76}) column(*m, {p}, k8th, {}, kQuarter, true);
+    for (int p : {R, 74, 77}) column(*m, {p}, k8th, {}, kQuarter, true);
+    for (int p : {43, R, 47}) column(*m, {}, kQuarter, {p}, kQuarter, true);
     m = &measure(song, 0, 12, 8, kBarSingle);  // wide leaps cut a group
     for (int p : {60, 64, 67, 96, 91, 88, 62, 65, 69, 71, 74, 77}) column(*m, {p}, k8th);
     m = &measure(song, 0, 2, 16, kBarFinal);
@@ -153,7 +157,8 @@ void buildTiesAndLyrics(Song& song) {
 const std::vector<ScoreFixtureSong>& scoreFixtureSongs() {
     static const std::vector<ScoreFixtureSong> songs = {
         {"SIGNS.PNO", "key and time changes, naturals, every bar type", buildSignatures},
-        {"BEAMS.PNO", "beams by beat unit, stubs, lone flags, triplets", buildBeams},
+        {"BEAMS.PNO", "beams by beat unit, stubs, lone flags, triplets with and without rests",
+         buildBeams},
         {"CHORDS.PNO", "seconds, accidentals, dots, rests, ledger lines, dashes, labels",
          buildChords},
         {"TIES.PNO", "ties inside measures and across bar lines, lyrics, repeats",

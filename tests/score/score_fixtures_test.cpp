@@ -1,12 +1,15 @@
 // The fixture songs go through the song file and come back drawable: every measure can be
-// shown, each is drawn exactly as wide as its width, and the cursor reaches every column.
+// shown, each is drawn exactly as wide as its width, and the cursor reaches every column; their
+// triplets with rests keep the mark over their notes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +21,9 @@
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 #include "ui/scroll_bar.h"
+#include "ui/sprite.h"
 #include "views/notation.h"
+#include "views/notation_sprites.h"
 #include "views/score_view.h"
 #include "views/screen_layout.h"
 
@@ -27,7 +32,8 @@ void freeSpriteSets();
 
 namespace {
 
-class ScoreFixtureSongs : public ::testing::TestWithParam<ScoreFixtureSong> {
+// The screen, the sprite sets, the score view and a new song.
+class FixtureScreen : public ::testing::Test {
   protected:
     void SetUp() override {
         scratch_.emplace("score-fixtures");
@@ -80,6 +86,9 @@ class ScoreFixtureSongs : public ::testing::TestWithParam<ScoreFixtureSong> {
     std::optional<ScratchFolder> scratch_;
 };
 
+class ScoreFixtureSongs : public FixtureScreen,
+                          public ::testing::WithParamInterface<ScoreFixtureSong> {};
+
 TEST_P(ScoreFixtureSongs, SavedOpenedAndDrawnAsWideAsMeasured) {
     GetParam().build(*song);
     ASSERT_EQ(saveSongFile(*song, GetParam().fileName), FileResult::ok);
@@ -117,5 +126,75 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ScoreFixtureSongs, ::testing::ValuesIn(scoreF
                              std::string name = info.param.fileName;
                              return name.substr(0, name.find('.'));
                          });
+
+// Whether every ink bit of the notation record drawn at the viewport place shows ink.
+bool symbolAt(int record, int viewX, int viewY) {
+    const Sprite& s = notation::symbol(record, false);
+    int bits = 0;
+    for (int row = 0; row < s.pixelHeight(); ++row)
+        for (int col = 0; col < s.pixelWidth(); ++col) {
+            if ((s.bits[row * s.widthBytes + col / 8] & (0x80 >> (col % 8))) == 0) continue;
+            ++bits;
+            const int x = layout::kScoreLeft + viewX + s.dx + col;
+            const int y = layout::kScoreTop + viewY + s.dy + row;
+            if (platform::pagePixel(0, x, y) != notationColours.ink) return false;
+        }
+    return bits > 0;
+}
+
+int stemTop(const Note& note) {
+    return 8 * note.staffLine - (note.onLine() ? 28 : 24);
+}
+
+TEST_F(FixtureScreen, TripletsWithRestsKeepTheirMarkInsideTheScoreOverTheirNotes) {
+    for (const ScoreFixtureSong& fixture : scoreFixtureSongs())
+        if (std::string(fixture.fileName) == "BEAMS.PNO") fixture.build(*song);
+    song->relayoutAll();
+    int groups = 0;
+    for (int32_t i = 0; i < song->measureCount(); ++i) {
+        gotoMeasure(i);
+        toggleCursor();
+        for (int clef : {kTreble, kBass}) {
+            std::vector<Column*> columns;
+            song->currentMeasure()->columns.forEach([&](Column* c) {
+                if (c->hasNotes(clef)) columns.push_back(c);
+            });
+            for (std::size_t k = 0; k + 2 < columns.size(); ++k) {
+                if (!columns[k]->triplet(clef) || !columns[k + 1]->triplet(clef) ||
+                    !columns[k + 2]->triplet(clef))
+                    continue;
+                const Note* entries[3];
+                bool withRest = false;
+                int highest = 1 << 20;
+                for (int j = 0; j < 3; ++j) {
+                    entries[j] = columns[k + j]->notes[clef].firstItem();
+                    if (entries[j]->isRest())
+                        withRest = true;
+                    else
+                        highest = std::min(highest, stemTop(*entries[j]));
+                }
+                const int middleX = 8 * columns[k + 1]->xPos;
+                k += 2;
+                if (!withRest) continue;
+                ++groups;
+                SCOPED_TRACE("measure " + std::to_string(i + 1) + " clef " + std::to_string(clef));
+                // The "3" stands inside the area, above the notes' stems and close to them.
+                bool found = false;
+                for (int y = std::max(0, highest - 40); y <= highest - 8 && !found; ++y)
+                    found = symbolAt(notation::kTripletRecord, middleX, y);
+                EXPECT_TRUE(found);
+                // Beamed notes after a leading rest keep their stems' own length.
+                if (entries[0]->isRest() && columns[k]->beamed(clef)) {
+                    for (int j = 1; j < 3; ++j) {
+                        const int x = layout::kScoreLeft + 8 * columns[k - 2 + j]->xPos + 9;
+                        const int y = layout::kScoreTop + stemTop(*entries[j]) - 2;
+                        EXPECT_EQ(platform::pagePixel(0, x, y), notationColours.paper) << j;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(groups, 3);
+}
 
 }  // namespace

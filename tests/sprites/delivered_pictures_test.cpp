@@ -1,11 +1,12 @@
 // The delivered sprite files and logo: the fixed sets load with their offsets, the pictures
-// fit the places the program draws them in, note heads sit on lines and in spaces, and the
-// start-up screen shows the logo.
+// fit the places the program draws them in, note heads sit on lines and in spaces, signs read
+// at 1:1, and the start-up screen shows the logo.
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -196,6 +197,62 @@ TEST_F(DeliveredPictures, SignsDotsAndDigitsFitTheirPlaces) {
         EXPECT_GE(e.bottom - e.top, 12) << d;
         EXPECT_LE(e.right, 15) << d << ": two-digit numbers stand 16 pixels apart";
     }
+}
+
+TEST_F(DeliveredPictures, NeighbouringSharpsStandApartAndTheFourIsOpen) {
+    loadNotationSprites();
+    // Two sharps one column apart, as in a key signature (F on a line, C a space lower):
+    // some pixel column between them stays blank over their whole height.
+    platform::setActivePage(0);
+    platform::clearPage();
+    drawSprite(notationSprite(NotationRecord::kSharpSign, true), 100, 56, 15, 0);
+    drawSprite(notationSprite(NotationRecord::kSharpSign, false), 108, 64, 15, 0);
+    auto blankColumn = [](int x) {
+        for (int y = 30; y <= 90; ++y)
+            if (platform::pagePixel(0, x, y) != 0) return false;
+        return true;
+    };
+    int first = -1, last = -1;
+    for (int x = 92; x <= 124; ++x) {
+        if (blankColumn(x)) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    bool gap = false;
+    for (int x = first + 1; x < last; ++x) gap = gap || blankColumn(x);
+    EXPECT_TRUE(gap) << "the sharps touch";
+    // A sharp has two thin verticals: two single pixel columns with long runs of ink.
+    const Sprite& sharp = notationSprite(NotationRecord::kSharpSign, false);
+    std::vector<int> verticals;
+    for (int x = 0; x < sharp.pixelWidth(); ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < sharp.pixelHeight(); ++y) {
+            run = ink(sharp, x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 8) verticals.push_back(x);
+    }
+    ASSERT_EQ(verticals.size(), 2u);
+    EXPECT_GT(verticals[1] - verticals[0], 1);
+
+    // The time signature's 4 has an open triangle: paper that the outside cannot reach.
+    const Sprite& four = notationSprite(NotationRecord::kTimeDigit0 + 4, false);
+    const int w = four.pixelWidth(), h = four.pixelHeight();
+    std::vector<char> outside(static_cast<std::size_t>(w * h), 0);
+    std::vector<std::pair<int, int>> todo;
+    for (int x = 0; x < w; ++x) todo.insert(todo.end(), {{x, 0}, {x, h - 1}});
+    for (int y = 0; y < h; ++y) todo.insert(todo.end(), {{0, y}, {w - 1, y}});
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= w || y >= h || outside[y * w + x] || ink(four, x, y)) continue;
+        outside[y * w + x] = 1;
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    int enclosed = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) enclosed += !outside[y * w + x] && !ink(four, x, y);
+    EXPECT_GE(enclosed, 8);
 }
 
 TEST_F(DeliveredPictures, IconsFitTheirButtons) {
