@@ -173,7 +173,7 @@ TEST(FileCommands, SettingsAreStoredInTheProgramsFolderWhereverTheDialogIs) {
 // for a key. Root may write anywhere, so root runs the program as nobody.
 TEST(FileCommands, SettingsThatCannotBeStoredDoNotHoldUpTheQuit) {
     KorvaRunner korva = preparedRunner("config-protected");
-    std::string prefix = "timeout 60";
+    std::string prefix = "timeout -s KILL 60";  // a quit held up ignores SIGTERM
     if (geteuid() == 0) {
         if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv as root";
         prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
@@ -183,7 +183,7 @@ TEST(FileCommands, SettingsThatCannotBeStoredDoNotHoldUpTheQuit) {
     ASSERT_EQ(chmod(korva.folder().c_str(), 0555), 0);
     KorvaRun run = korva.run({}, std::string(kStartUp) + "end\n", {}, prefix);
     chmod(korva.folder().c_str(), 0755);
-    EXPECT_EQ(run.exitStatus, 0) << run.errors;  // 124: timed out waiting for a key
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;  // killed: it waited for a key
     EXPECT_FALSE(std::filesystem::exists(korva.folder() / "KORVA.CFG"));
 }
 
