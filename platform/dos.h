@@ -20,9 +20,17 @@ void setCriticalErrorHandler(void (*handler)(int errorCode));
 int dosLastError();
 
 // A file opened through DOS, with buffered byte access.
+//
+// Replace writes a whole new file without ever destroying the one it replaces: the data goes
+// to a temporary file beside the file a write reaches (through a symbolic link, the end of its
+// chain, and the link stays), which takes that file's place only when close() succeeds; it
+// takes the old file's permission bits, and its owner and group where the process may set
+// them. A file the process may not write (no write permission for it, or for root no write
+// bit at all) is refused with access denied, as DOS refuses a read-only file. discard() or the
+// destructor throws an unfinished replacement away and leaves any earlier file untouched.
 class DosFile {
   public:
-    enum class Mode { Read, Write, ReadWrite, Append };  // Write creates or truncates
+    enum class Mode { Read, Write, ReadWrite, Append, Replace };  // Write creates or truncates
 
     DosFile() = default;
     ~DosFile();
@@ -30,7 +38,8 @@ class DosFile {
     DosFile& operator=(const DosFile&) = delete;
 
     bool open(const char* dosPath, Mode mode);
-    bool close();  // false when flushing failed
+    bool close();    // false when flushing (or putting a replacement in place) failed
+    void discard();  // closes; a replacement is thrown away
     bool isOpen() const;
 
     std::size_t read(void* buffer, std::size_t bytes);
@@ -46,17 +55,18 @@ class DosFile {
     bool error() const;
 
   private:
+    bool openReplacement(const std::string& host);
+
     void* stream_ = nullptr;
     bool eof_ = false;
     bool error_ = false;
+    std::string temporary_;  // Replace: the host file being written ...
+    std::string target_;     // ... and the one it is to replace
 };
 
 bool dosDelete(const char* dosPath);
 // As DOS: fails when the new name exists.
 bool dosRename(const char* fromDosPath, const char* toDosPath);
-// Puts a file in the place of another in one step (the old one, if any, is gone only once the
-// new one stands there): how a finished temporary file replaces the file it was written for.
-bool dosReplace(const char* fromDosPath, const char* toDosPath);
 bool dosFileExists(const char* dosPath);
 // Host path of a DOS path (for tools and messages); empty when the drive is unknown.
 std::string dosHostPath(const char* dosPath);
@@ -85,7 +95,11 @@ bool dosGetCurrentDir(int drive, char* buffer, std::size_t size);
 bool dosChangeDir(const char* dosPath);
 bool dosMakeDir(const char* dosPath);
 // Bytes free on a drive numbered as DOS function 36h does (0 current, 3 C:); 0 when unknown.
+// Drive C: spans every host file system, so this is the current folder's.
 uint64_t dosFreeSpace(int drive);
+// Bytes free where a file written to dosPath would go (the file system of its folder, through
+// a symbolic link that of the link's target); 0 when the folder cannot be reached.
+uint64_t dosFreeSpaceAt(const char* dosPath);
 
 // The DOS environment (host environment plus BLASTER=A220 I7 D1 T3 unless set).
 const char* dosGetEnv(const char* name);

@@ -42,17 +42,6 @@ bool dosRename(const char* fromDosPath, const char* toDosPath) {
     return true;
 }
 
-bool dosReplace(const char* fromDosPath, const char* toDosPath) {
-    std::string from, to;
-    if (!resolveDosPath(fromDosPath, Resolve::Existing, from)) return false;
-    if (!resolveDosPath(toDosPath, Resolve::Create, to)) return false;
-    if (std::rename(from.c_str(), to.c_str()) != 0) {
-        failFromErrno(errno, true);
-        return false;
-    }
-    return true;
-}
-
 bool dosFileExists(const char* dosPath) {
     std::string host;
     if (!resolveDosPath(dosPath, Resolve::Existing, host)) return false;

@@ -1,5 +1,6 @@
 // Files opened through DOS: binary, buffered, with DOS error codes and critical errors.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,14 +19,14 @@ FILE* fileOf(void* stream) {
 }  // namespace
 
 DosFile::~DosFile() {
-    close();
+    discard();
 }
 
 bool DosFile::open(const char* dosPath, Mode mode) {
-    close();
+    discard();
     eof_ = false;
     error_ = false;
-    bool creates = mode == Mode::Write || mode == Mode::Append;
+    bool creates = mode == Mode::Write || mode == Mode::Append || mode == Mode::Replace;
     std::string host;
     if (!resolveDosPath(dosPath, creates ? Resolve::Create : Resolve::Existing, host)) {
         return false;
@@ -35,6 +36,7 @@ bool DosFile::open(const char* dosPath, Mode mode) {
         setDosError(kDosAccessDenied);
         return false;
     }
+    if (mode == Mode::Replace) return openReplacement(host);
     const char* how = mode == Mode::Read        ? "rb"
                       : mode == Mode::Write     ? "wb"
                       : mode == Mode::ReadWrite ? "r+b"
@@ -54,16 +56,37 @@ bool DosFile::close() {
     stream_ = nullptr;
     errno = 0;
     bool ok = std::fflush(file) == 0;
+    // A replacement is on the disk before it takes the old file's place.
+    if (ok && !temporary_.empty()) ok = fsync(fileno(file)) == 0;
     int flushErrno = errno;
     if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        flushErrno = errno;
+    }
+    if (ok && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
         ok = false;
         flushErrno = errno;
     }
     if (!ok) {
         error_ = true;
         failFromErrno(flushErrno, true);
+        if (!temporary_.empty()) unlink(temporary_.c_str());
     }
+    temporary_.clear();
+    target_.clear();
     return ok;
+}
+
+void DosFile::discard() {
+    if (temporary_.empty()) {
+        close();
+        return;
+    }
+    if (stream_) std::fclose(fileOf(stream_));
+    stream_ = nullptr;
+    unlink(temporary_.c_str());
+    temporary_.clear();
+    target_.clear();
 }
 
 bool DosFile::isOpen() const {

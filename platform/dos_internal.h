@@ -55,6 +55,12 @@ bool resolveSearchPath(const char* dosPath, std::string& hostFolder, std::string
 struct HostDosName;
 std::vector<HostDosName> listFolder(const std::string& hostFolder);
 
+// The host file a write to hostPath reaches: hostPath itself, or the end of a symbolic link's
+// chain (which need not exist yet). False with dosLastError set for a chain that loops.
+bool writeTarget(const std::string& hostPath, std::string& target);
+// The folder part of a host path ("." for a bare name).
+std::string hostFolderOf(const std::string& hostPath);
+
 // The host folder that stands for the DOS current folder (the host's current folder when it
 // lies on drive C:, else drive C:'s root).
 std::string currentHostFolder();

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -255,10 +256,7 @@ TEST_F(Dos, DeleteRenameAndExists) {
     EXPECT_FALSE(dosRename("Z.PNO", "B.PNO"));  // never over an existing file
     EXPECT_EQ(dosLastError(), 5);
     EXPECT_EQ(hostRead("b.pno"), "b");
-    EXPECT_TRUE(dosReplace("Z.PNO", "B.PNO"));  // the one way over an existing file
-    EXPECT_EQ(hostRead("b.pno"), "a");
-    EXPECT_FALSE(hostExists("Z.PNO"));
-    EXPECT_TRUE(dosRename("B.PNO", "Z.PNO"));
+    EXPECT_TRUE(dosDelete("B.PNO"));
     EXPECT_TRUE(dosDelete("z.pno"));
     EXPECT_FALSE(dosFileExists("Z.PNO"));
     EXPECT_FALSE(dosDelete("Z.PNO"));
@@ -353,6 +351,33 @@ TEST_F(Dos, SpawnRunsTheProgramWithItsArgumentAndNoShell) {
     EXPECT_EQ(dosSpawn("MISSING.EXE", "x"), -1);
     hostFile("plain.txt", "");
     EXPECT_EQ(dosSpawn("PLAIN.TXT", "x"), -1);  // not executable
+}
+
+// Drive C: spans several host file systems: the space that counts is where the file goes.
+TEST(DosFreeSpace, IsThatOfTheFileSystemTheFileGoesTo) {
+    ScratchFolder scratch("free");
+    ASSERT_TRUE(scratch.ok());
+    setenv("KORVA_DRIVE_C", "/", 1);
+    struct statvfs shm, here;
+    ASSERT_EQ(statvfs(".", &here), 0);
+    if (statvfs("/dev/shm", &shm) != 0 || shm.f_fsid == here.f_fsid)
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    auto bytes = [](const struct statvfs& info) {
+        return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    };
+    auto near = [](uint64_t a, uint64_t b) {
+        constexpr uint64_t kSlack = 1ull << 30;  // others write meanwhile
+        return (a > b ? a - b : b - a) < kSlack;
+    };
+    if (near(bytes(shm), bytes(here))) GTEST_SKIP() << "the two file systems hold as much";
+    EXPECT_TRUE(near(dosFreeSpaceAt("C:\\DEV\\SHM\\SONG.PNO"), bytes(shm)));
+    EXPECT_TRUE(near(dosFreeSpaceAt("SONG.PNO"), bytes(here)));
+    EXPECT_TRUE(near(dosFreeSpace(0), bytes(here)));
+    // Through a link, the space of the folder the link leads to.
+    ASSERT_EQ(symlink("/dev/shm/korva-no-such-song.pno", "LINK.PNO"), 0);
+    EXPECT_TRUE(near(dosFreeSpaceAt("LINK.PNO"), bytes(shm)));
+    EXPECT_EQ(dosFreeSpaceAt("C:\\NOFOLDER\\SONG.PNO"), 0u);
+    unsetenv("KORVA_DRIVE_C");
 }
 
 }  // namespace

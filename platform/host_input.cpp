@@ -9,6 +9,7 @@
 
 #include "platform/bios.h"
 #include "platform/bios_internal.h"
+#include "platform/code_page.h"
 #include "platform/events_internal.h"
 #include "platform/host_input.h"
 #include "platform/keymap.h"

@@ -1,5 +1,5 @@
 // The US PC keyboard as the BIOS sees it: physical keys by make code, the (character,
-// scan code) pair the BIOS buffers for each key and shift state, and code page 437.
+// scan code) pair the BIOS buffers for each key and shift state.
 #pragma once
 
 #include <cstdint>
@@ -27,14 +27,6 @@ bool pcKeyFromSdl(int sdlScancode, PcKey& key);
 // The key (and whether Shift is needed) that types a printable ASCII character on the US
 // keyboard; false for other characters.
 bool pcKeyForCharacter(char character, PcKey& key, bool& shift);
-
-// Code page 437 byte of a Unicode code point: ASCII 32..126 as it is, the upper half through
-// the code page; 0 when the code page has no such character.
-uint8_t cp437FromUnicode(uint32_t codePoint);
-
-// Decodes the next UTF-8 character at text[pos] and moves pos past it; malformed bytes give
-// U+FFFD one byte at a time.
-uint32_t nextUtf8(const std::string& text, std::size_t& pos);
 
 // A key name of the input scripts ("a", "Q", "+", "Enter", "Shift+Tab", "Alt+F10") as the
 // BIOS reports it, with the shift-state bits held while it is typed. False for unknown names

@@ -153,27 +153,5 @@ TEST(Keymap, ScriptKeyNames) {
     }
 }
 
-TEST(Keymap, UnicodeToCodePage437) {
-    EXPECT_EQ(cp437FromUnicode('A'), 'A');
-    EXPECT_EQ(cp437FromUnicode(0x00FC), 0x81);  // ü
-    EXPECT_EQ(cp437FromUnicode(0x00C7), 0x80);  // Ç
-    EXPECT_EQ(cp437FromUnicode(0x00DF), 0xE1);  // ß
-    EXPECT_EQ(cp437FromUnicode(0x00A0), 0xFF);
-    EXPECT_EQ(cp437FromUnicode(0x20AC), 0);  // € is not in the code page
-    EXPECT_EQ(cp437FromUnicode(0x7F), 0);
-    EXPECT_EQ(cp437FromUnicode(0x0A), 0);
-}
-
-TEST(Keymap, Utf8DecodingSurvivesMalformedText) {
-    std::string text = "a\xC3\xBC\xE2\x82\xAC\xFF\xC3";
-    std::size_t pos = 0;
-    EXPECT_EQ(nextUtf8(text, pos), 'a');
-    EXPECT_EQ(nextUtf8(text, pos), 0xFCu);
-    EXPECT_EQ(nextUtf8(text, pos), 0x20ACu);
-    EXPECT_EQ(nextUtf8(text, pos), 0xFFFDu);  // a lone 0xFF
-    EXPECT_EQ(nextUtf8(text, pos), 0xFFFDu);  // a cut sequence
-    EXPECT_EQ(pos, text.size());
-}
-
 }  // namespace
 }  // namespace platform

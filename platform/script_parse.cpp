@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/code_page.h"
 #include "platform/keymap.h"
 #include "platform/script.h"
 #include "platform/script_internal.h"

@@ -1,6 +1,5 @@
 #include "shell/file_commands.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "platform/dos.h"
@@ -18,13 +17,6 @@
 #include "views/top_line.h"
 
 namespace {
-
-// The drive a path names (1 = A:), 0 for the current one.
-int driveOfPath(const char* path) {
-    if (path[0] != '\0' && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
-        return std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1;
-    return 0;
-}
 
 // The directory dialog and the file-name check; false when the user gave up.
 bool chooseAndCheck(int mode, const char* title, const char* pattern, const char* proposed,
@@ -45,8 +37,9 @@ void reportFailure(FileResult result, FileCommand command) {
     if (result != FileResult::ok) showMessage(fileResultMessage(result, command));
 }
 
+// The space where the file will be written: its folder's file system, not the program's.
 bool driveFull(const TextString& path, uint64_t needed) {
-    if (platform::dosFreeSpace(driveOfPath(path.text())) >= needed) return false;
+    if (platform::dosFreeSpaceAt(path.text()) >= needed) return false;
     showMessage("Insufficient disk space");
     return true;
 }

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <cstdio>
+#include <string>
 
 #include "piano3d/bmp_picture.h"
 #include "platform/bios.h"
@@ -20,6 +21,7 @@
 #include "song/config_file.h"
 #include "song/song.h"
 #include "ui/dialog.h"
+#include "ui/directory_dialog.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 #include "ui/input.h"
@@ -32,6 +34,16 @@ namespace {
 
 int64_t startTime = 0;
 bool shuttingDown = false;
+// KORVA.CFG belongs to the program's folder, wherever the directory dialog has been since.
+std::string configPath = kConfigFileName;
+
+void fixConfigPath() {
+    char folder[200];
+    if (!platform::dosGetCurrentDir(0, folder, sizeof folder)) return;
+    std::string path = std::string(1, static_cast<char>('A' + platform::dosGetDrive())) + ":\\";
+    if (folder[0] != '\0') path = path + folder + "\\";
+    configPath = path + kConfigFileName;
+}
 
 // Closing the window asks the quit question, as Alt+Q does, once the main loop runs; SIGTERM,
 // SIGHUP and the end of an input script (or a close during start-up) quit in order at once.
@@ -76,6 +88,7 @@ void waitForPicture() {
 
 void runProgram(int argc, const char* const* argv) {
     startupPhase = 0;
+    fixConfigPath();
     installProgramHooks();
     platform::setCriticalErrorHandler(criticalErrorHandler);
     platform::setBreakHandler(startupBreakHandler);
@@ -119,7 +132,7 @@ void runProgram(int argc, const char* const* argv) {
     keyboardViewColours.pointer = 13;
     keyboardViewColours.playbackMarkOutline = 14;
     theSong->newSong();
-    loadConfig(globalConfig);
+    loadConfig(globalConfig, configPath.c_str());
     tutorMeasureCount = globalConfig.tutorMeasureCount;
     showTutorMeasureCount();
     entryDuration = 5;
@@ -136,9 +149,13 @@ void runProgram(int argc, const char* const* argv) {
 void shutDown(const char* text) {
     if (shuttingDown) fatalExit(text);  // a fatal error while shutting down: just end
     shuttingDown = true;
+    restoreProgramFolder();  // a quit from inside the directory dialog
     if (startupPhase >= 5) {
         globalConfig.tutorMeasureCount = tutorMeasureCount;
-        storeConfig(globalConfig);
+        // A failure to store the settings is ignored: no critical-error line may hold up
+        // the end of the program.
+        platform::setCriticalErrorHandler(nullptr);
+        storeConfig(globalConfig, configPath.c_str());
     }
     if (startupPhase >= 4) freePianoData();
     if (startupPhase >= 3) {

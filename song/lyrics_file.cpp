@@ -1,15 +1,37 @@
 #include "song/lyrics_file.h"
 
+#include "platform/code_page.h"
 #include "platform/dos.h"
 #include "song/safe_write.h"
 
 namespace {
 
+constexpr uint32_t kByteOrderMark = 0xFEFF;
+
+// Whether the whole file is valid UTF-8 (plain ASCII is); the file is read from its start.
+bool holdsUtf8(platform::DosFile& file) {
+    platform::Utf8Decoder decoder;
+    for (int c = file.getByte(); c >= 0; c = file.getByte())
+        if (decoder.feed(static_cast<uint8_t>(c)) == platform::Utf8Decoder::Step::Invalid)
+            return false;
+    return !decoder.inCharacter() && !file.error();
+}
+
 // Lines of at most 79 characters (a longer line goes on as the next one), cut at the first
 // control character. A line break right after a full 79 characters belongs to that line.
+// A file written by a Linux editor is UTF-8 and is read as the screen's characters; any other
+// file is taken as the screen's own bytes.
 class LyricLines {
   public:
-    explicit LyricLines(platform::DosFile& file) : file_(file) {}
+    explicit LyricLines(platform::DosFile& file) : file_(file) {
+        utf8_ = holdsUtf8(file) && file.seek(0, 0);
+        if (!utf8_) {
+            file.seek(0, 0);
+            return;
+        }
+        int first = decode();
+        if (first >= 0 && decoder_.codePoint() != kByteOrderMark) pushBack(first);
+    }
 
     bool next(char* line) {
         int length = 0;
@@ -48,12 +70,28 @@ class LyricLines {
   private:
     int get() {
         if (pending_ > 0) return back_[--pending_];
-        return file_.getByte();
+        return utf8_ ? decode() : file_.getByte();
+    }
+    // The next character of a UTF-8 file as its code page byte.
+    int decode() {
+        for (int c = file_.getByte(); c >= 0; c = file_.getByte()) {
+            switch (decoder_.feed(static_cast<uint8_t>(c))) {
+                case platform::Utf8Decoder::Step::More:
+                    break;
+                case platform::Utf8Decoder::Step::Character:
+                    return platform::cp437ForText(decoder_.codePoint());
+                case platform::Utf8Decoder::Step::Invalid:
+                    return '?';  // changed since it was checked
+            }
+        }
+        return -1;
     }
     void pushBack(int c) {
         if (c >= 0 && pending_ < 2) back_[pending_++] = c;
     }
     platform::DosFile& file_;
+    bool utf8_ = false;
+    platform::Utf8Decoder decoder_;
     int back_[2] = {0, 0};
     int pending_ = 0;
 };
@@ -106,8 +144,9 @@ FileResult exportLyricsFile(Song& song, const char* path) {
     bool failed = false;
     song.measures.forEach([&](const Measure* measure) {
         if (failed) return;
-        failed =
-            !writer.file().writeText(measure->lyric.text()) || !writer.file().writeText("\r\n");
+        // Lyric files are for Linux editors: UTF-8.
+        const std::string line = platform::utf8FromCp437(measure->lyric.text()) + "\r\n";
+        failed = !writer.file().writeText(line.c_str());
     });
     return writer.commit(failed) ? FileResult::ok : FileResult::writeError;
 }

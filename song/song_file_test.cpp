@@ -322,7 +322,7 @@ TEST_F(SongFileCommandTest, FailedSavesKeepTheEarlierFile) {
     // the target's temporary file instead, and by a target that is a folder.
     EXPECT_EQ(saveSongFile(*song, "NOFOLDER\\A.PNO"), FileResult::cannotOpen);
     platform::dosMakeDir("SONGTST\\DIR.PNO");
-    EXPECT_EQ(saveSongFile(*song, path("DIR.PNO").c_str()), FileResult::writeError);
+    EXPECT_EQ(saveSongFile(*song, path("DIR.PNO").c_str()), FileResult::cannotOpen);
     EXPECT_EQ(readBytes("A.PNO"), original);
     EXPECT_STREQ(song->fileName, "NONAME.PNO");
     // No temporary file is left behind.

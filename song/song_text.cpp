@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/code_page.h"
+
 namespace {
 
 void appendQuoted(std::string& out, const char* text) {
@@ -15,7 +17,7 @@ void appendQuoted(std::string& out, const char* text) {
             continue;
         }
         if (*p == '"' || *p == '\\') out += '\\';
-        out += *p;
+        platform::appendUtf8(out, platform::unicodeFromCp437(byte));  // text for Linux
     }
     out += '"';
 }

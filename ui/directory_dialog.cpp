@@ -33,6 +33,9 @@ struct Location {
     std::string folder;  // without drive and leading backslash
 };
 
+// The program's working folder while a dialog is open.
+const Location* openDialogHome = nullptr;
+
 Location currentLocation() {
     Location here;
     here.drive = platform::dosGetDrive();
@@ -138,6 +141,7 @@ bool DirectoryDialog::open() {
     dialogFrame(kLeft, kTop, kRight, kBottom, title_, true, true, true);
 
     program_ = currentLocation();
+    openDialogHome = &program_;
     if (rememberedDrive >= 0 && platform::dosDriveExists(rememberedDrive)) {
         if (!changeTo(Location{rememberedDrive, rememberedFolder})) {
             showSystemError();
@@ -188,6 +192,7 @@ void DirectoryDialog::drawControls() {
 
 void DirectoryDialog::close() {
     remember(currentLocation());
+    openDialogHome = nullptr;
     if (!changeTo(program_)) showSystemError();
     files_.clear();
     folders_.clear();
@@ -383,6 +388,10 @@ const char* defaultExtension(int mode) {
     if (mode == 6 || mode == 7) return ".BUF";
     if (mode == 8 || mode == 9) return ".LRC";
     return ".PNO";
+}
+
+void restoreProgramFolder() {
+    if (openDialogHome != nullptr) changeTo(*openDialogHome);
 }
 
 void forgetDialogLocation() {

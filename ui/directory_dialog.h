@@ -23,5 +23,8 @@ int chooseFile(int mode, const char* title, TextString& pattern, TextString& pat
 
 bool isSaveMode(int mode);
 const char* defaultExtension(int mode);
+// Puts the program's working folder back when a directory dialog is open: for a quit that
+// ends the program from inside the dialog.
+void restoreProgramFolder();
 // Forgets the remembered location (the next dialog opens in the program's folder).
 void forgetDialogLocation();

@@ -42,15 +42,14 @@ int checkFileAccess(const char* path, const char* mode) {
         return answer.code == 'N' ? 1 : 0;
     }
     {
+        // Whether the file could be made, without making it (a replacement that is thrown
+        // away leaves the folder, and a link that leads nowhere yet, as they were).
         platform::DosFile probe;
-        const auto probeMode =
-            kind == 'w' ? platform::DosFile::Mode::Write : platform::DosFile::Mode::Append;
-        if (!probe.open(path, probeMode)) {
+        if (!probe.open(path, platform::DosFile::Mode::Replace)) {
             programHooks.showMessage(kInvalidName);
             return 0;
         }
-        probe.close();
-        platform::dosDelete(path);
+        probe.discard();
     }
     return programHooks.askOkCancel(("Save file <" + shown + "> ? ").c_str()) == 0 ? 1 : 0;
 }

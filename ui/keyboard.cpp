@@ -4,7 +4,7 @@
 KeyResult pollKey() {
     if (!platform::biosKeyAvailable()) return KeyResult{};
     platform::BiosKey key = platform::biosReadKey();
-    if (key.character != 0) return KeyResult{static_cast<int8_t>(key.character), 1};
+    if (key.character != 0) return KeyResult{key.character, 1};  // 1..255
     return KeyResult{key.scanCode, 2};
 }
 

@@ -90,7 +90,7 @@ TEST(Keyboard, ExtendedKeysAndHighCharacters) {
     EXPECT_EQ(up.code, kScanUp);
     KeyResult high = pollKey();
     EXPECT_EQ(high.kind, 1);
-    EXPECT_EQ(high.code, -127);
+    EXPECT_EQ(high.code, 0x81);
     EXPECT_TRUE(discardKeys());
     EXPECT_FALSE(discardKeys());
     EXPECT_EQ(pollKey().kind, 0);

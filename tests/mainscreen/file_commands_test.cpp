@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "tests/mainscreen/main_screen_run.h"
@@ -122,6 +126,112 @@ TEST(FileCommands, UnsavedChangesAreAskedForAndNeverLostBehindACancelledSave) {
     EXPECT_TRUE(stayed == modified);
     EXPECT_FALSE(std::filesystem::exists(korva.folder() / "afterquit.png"));
     EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos);
+}
+
+TEST(FileCommands, AProtectedSongIsNeverReplaced) {
+    KorvaRunner korva = preparedRunner("protected-save");
+    const std::string song = songFile({"one", "two"});
+    const auto path = korva.folder() / "FIXTURE.PNO";
+    writeBytes(path, song);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const std::string script =
+        std::string(kStartUp) +
+        // Open the song, add a measure's lyric by importing nothing: just save it again over
+        // itself (F2 proposes its name; Enter, then OK to overwrite).
+        "key F3\nwait 200\nkey o\nwait 500\nkey Enter\nwait 500\n"
+        "key F2\nwait 500\nkey Enter\nwait 300\nkey Enter\nwait 500\nsnapshot refused.png\n"
+        "key Enter\nwait 300\nsnapshot after.png\nend\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [refused, after] = readSnapshots(korva.folder(), {"refused.png", "after.png"});
+    ASSERT_TRUE(refused.ok() && after.ok()) << run.errors;
+    // "Error saving specified file." in its box, gone once answered.
+    EXPECT_GT(refused.count(150, 100, 490, 250, kLightRed), 1000);
+    EXPECT_FALSE(refused.sameAs(after, 150, 100, 490, 250));
+    EXPECT_EQ(readBytes(path), song);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0444u);
+    for (const auto& entry : std::filesystem::directory_iterator(korva.folder()))
+        EXPECT_EQ(entry.path().filename().string().rfind("KORVAS", 0), std::string::npos);
+}
+
+// A quit while the Open dialog shows another folder (SIGTERM, SIGHUP and the end of a script
+// all quit this way) stores the settings where the next start looks for them.
+TEST(FileCommands, SettingsAreStoredInTheProgramsFolderWhereverTheDialogIs) {
+    KorvaRunner korva = preparedRunner("config-folder");
+    std::filesystem::create_directory(korva.folder() / "SUB");
+    const std::string script = std::string(kStartUp) + "key F3\nwait 200\nkey o\nwait 500\n" +
+                               typed("SUB") + "key Enter\nwait 500\n";  // then idle until the quit
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(korva.folder() / "KORVA.CFG"));
+    EXPECT_FALSE(std::filesystem::exists(korva.folder() / "SUB" / "KORVA.CFG"));
+}
+
+// A folder the user may not write: the quit ends at once, with no critical-error line waiting
+// for a key. Root may write anywhere, so root runs the program as nobody.
+TEST(FileCommands, SettingsThatCannotBeStoredDoNotHoldUpTheQuit) {
+    KorvaRunner korva = preparedRunner("config-protected");
+    std::string prefix = "timeout -s KILL 60";  // a quit held up ignores SIGTERM
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv as root";
+        prefix += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    // The script itself must be there before the folder is closed.
+    std::ofstream(korva.folder() / "script.txt") << std::string(kStartUp) + "end\n";
+    ASSERT_EQ(chmod(korva.folder().c_str(), 0555), 0);
+    KorvaRun run = korva.run({}, std::string(kStartUp) + "end\n", {}, prefix);
+    chmod(korva.folder().c_str(), 0755);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;  // killed: it waited for a key
+    EXPECT_FALSE(std::filesystem::exists(korva.folder() / "KORVA.CFG"));
+}
+
+// Lyric files from Linux are UTF-8 and are written back as UTF-8; older files in the screen's
+// own code page still read as before.
+TEST(FileCommands, LyricFilesAreUtf8AndOldCodePageFilesStillRead) {
+    struct Case {
+        const char* intent;
+        std::string file;
+        std::string exported;
+    };
+    const Case cases[] = {
+        {"UTF-8, with a character the screen lacks", "G\xC3\xB6t \xE2\x82\xAC\r\n",
+         "G\xC3\xB6t ?\r\n"},
+        {"code page 437", "G\x94t\r\n", "G\xC3\xB6t\r\n"},
+    };
+    for (const Case& c : cases) {
+        KorvaRunner korva = preparedRunner("lyrics-utf8");
+        writeBytes(korva.folder() / "SONG.LRC", c.file);
+        const std::string script =
+            std::string(kStartUp) +
+            "key F3\nwait 200\nkey i\nkey l\nwait 500\nkey Enter\nwait 500\n" +
+            "key F3\nwait 200\nkey e\nkey l\nwait 500\n" + typed("OUT.LRC") +
+            "key Enter\nwait 300\nkey Enter\nwait 500\nend\n";
+        KorvaRun run = korva.run({}, script);
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        EXPECT_EQ(readBytes(korva.folder() / "OUT.LRC"), c.exported) << c.intent;
+    }
+}
+
+// Characters above 127 typed into a text field are inserted like any other.
+TEST(FileCommands, HighCharactersAreTypedIntoTextFields) {
+    KorvaRunner korva = preparedRunner("high-characters");
+    // No songs in the folder: the Open dialog starts in its name field.
+    const std::string script = std::string(kStartUp) +
+                               "key F3\nwait 200\nkey o\nwait 500\n"
+                               "type x\nwait 100\nsnapshot x.png\n"
+                               "type \xC3\xBC\nwait 100\nsnapshot umlaut.png\n"
+                               "key Backspace\nwait 100\nsnapshot erased.png\n"
+                               "key Esc\nwait 200\nkey Esc\nwait 200\nend\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [x, umlaut, erased] =
+        readSnapshots(korva.folder(), {"x.png", "umlaut.png", "erased.png"});
+    ASSERT_TRUE(x.ok() && umlaut.ok() && erased.ok()) << run.errors;
+    // The name field: the character shows after the x, and one Backspace takes it away.
+    EXPECT_FALSE(umlaut.sameAs(x, 166, 95, 466, 120));
+    EXPECT_TRUE(erased.sameAs(x, 166, 95, 466, 120));
 }
 
 }  // namespace

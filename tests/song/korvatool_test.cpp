@@ -57,6 +57,19 @@ TEST_F(KorvatoolTest, DumpPrintsTheSongAsText) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(KorvatoolTest, DumpPrintsTheScreensCharactersAsUtf8AndResaveKeepsTheirBytes) {
+    std::string song = slurp(dir_ / "twinkle.pno");
+    const std::size_t lyric = song.find("Twinkle");
+    ASSERT_NE(lyric, std::string::npos);
+    song[lyric + 2] = '\x94';  // o with diaeresis in the screen's code page
+    write("umlaut.pno", song);
+    ToolRun r = run("dump umlaut.pno");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"Tw\xC3\xB6nkle\""), std::string::npos) << r.out.substr(0, 400);
+    ASSERT_EQ(run("resave umlaut.pno again.pno").status, 0);
+    EXPECT_EQ(slurp(dir_ / "again.pno"), song);
+}
+
 TEST_F(KorvatoolTest, BadFilesGiveOneErrorLineAndStatusOne) {
     std::string song = slurp(fixture("TWINKLE.PNO"));
     write("cut.pno", song.substr(0, 60));
