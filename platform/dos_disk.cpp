@@ -15,7 +15,9 @@ bool dosDelete(const char* dosPath) {
     std::string host;
     if (!resolveDosPath(dosPath, Resolve::Existing, host)) return false;
     struct stat info;
-    if (lstat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    // Folders are not files, and a read-only file stays, as on DOS.
+    if (lstat(host.c_str(), &info) == 0 &&
+        (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && hostFileReadOnly(host, info)))) {
         setDosError(kDosAccessDenied);
         return false;
     }

@@ -37,6 +37,11 @@ bool DosFile::open(const char* dosPath, Mode mode) {
         return false;
     }
     if (mode == Mode::Replace) return openReplacement(host);
+    // As on DOS, a read-only file is neither written nor appended to.
+    if (mode != Mode::Read && stat(host.c_str(), &info) == 0 && hostFileReadOnly(host, info)) {
+        setDosError(kDosAccessDenied);
+        return false;
+    }
     const char* how = mode == Mode::Read        ? "rb"
                       : mode == Mode::Write     ? "wb"
                       : mode == Mode::ReadWrite ? "r+b"

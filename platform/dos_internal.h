@@ -1,6 +1,8 @@
 // DOS service internals shared by the file, folder, search and program calls.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,9 @@ std::vector<HostDosName> listFolder(const std::string& hostFolder);
 bool writeTarget(const std::string& hostPath, std::string& target);
 // The folder part of a host path ("." for a bare name).
 std::string hostFolderOf(const std::string& hostPath);
+// A file that carries DOS's read-only attribute: one this process may not write, or one with no
+// write bit at all (root may write anything, but nobody meant that file to change).
+bool hostFileReadOnly(const std::string& host, const struct stat& info);
 
 // The host folder that stands for the DOS current folder (the host's current folder when it
 // lies on drive C:, else drive C:'s root).

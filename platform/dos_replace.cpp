@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as the kernel's own limit on a chain
 
-// Whether this process may write the existing file. Root may write anything, so for root a
-// file without any write bit counts as protected too: nobody meant it to be changed.
-bool mayWrite(const std::string& host, const struct stat& info) {
-    if (access(host.c_str(), W_OK) != 0) return false;
-    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
 // The replacement gets the old file's owner and group where the process may set them
 // (normally only root may give a file away; a group of one's own is always allowed), then
 // its permission bits (after the owner, which would clear set-id bits).
@@ -34,6 +27,11 @@ void takeOver(int descriptor, const struct stat& old) {
 }
 
 }  // namespace
+
+bool hostFileReadOnly(const std::string& host, const struct stat& info) {
+    if (access(host.c_str(), W_OK) != 0) return true;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
 
 std::string hostFolderOf(const std::string& hostPath) {
     const std::size_t slash = hostPath.rfind('/');
@@ -65,7 +63,7 @@ bool DosFile::openReplacement(const std::string& host) {
     if (!writeTarget(host, target)) return false;
     struct stat old;
     const bool replacing = stat(target.c_str(), &old) == 0;
-    if (replacing && (S_ISDIR(old.st_mode) || !mayWrite(target, old))) {
+    if (replacing && (S_ISDIR(old.st_mode) || hostFileReadOnly(target, old))) {
         setDosError(kDosAccessDenied);
         return false;
     }

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -264,6 +265,24 @@ TEST_F(Dos, DeleteRenameAndExists) {
     hostFolder("dir");
     EXPECT_FALSE(dosDelete("DIR"));
     EXPECT_FALSE(dosFileExists("DIR"));
+}
+
+TEST_F(Dos, AReadOnlyFileIsNeitherDeletedNorWritten) {
+    hostFile("keep.pno", "kept");
+    std::filesystem::permissions(root_ + "/keep.pno", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
+    EXPECT_FALSE(dosDelete("KEEP.PNO"));
+    EXPECT_EQ(dosLastError(), 5);
+    for (DosFile::Mode mode :
+         {DosFile::Mode::Write, DosFile::Mode::Append, DosFile::Mode::ReadWrite}) {
+        DosFile file;
+        EXPECT_FALSE(file.open("KEEP.PNO", mode));
+        EXPECT_EQ(dosLastError(), 5);
+    }
+    DosFile reader;
+    EXPECT_TRUE(reader.open("KEEP.PNO", DosFile::Mode::Read));
+    EXPECT_EQ(hostRead("keep.pno"), "kept");
 }
 
 TEST_F(Dos, HundredsOfLongNamesRoundTripThroughFindAndOpen) {
