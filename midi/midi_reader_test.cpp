@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "midi/midi_test_files.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -211,6 +212,44 @@ TEST_F(Lists, DamagedTracksGiveReadErrors) {
     MidiInput badIn(badTag.data(), badTag.size());
     EXPECT_EQ(scanMidiTracks(badIn, attributes, measures, TrackSummary{}), kImportReadError);
     EXPECT_EQ(readMidiTrack(badIn, events, 2, 1, 999, nullptr, true, true, {}), kImportReadError);
+}
+
+TEST_F(Lists, ADosFileIsReadInBlocksAsMemoryIs) {
+    // Two tracks of some 6 000 bytes each, so that skipping and reading cross blocks.
+    TrackBytes first, second;
+    for (int i = 0; i < 1500; ++i) {
+        first.event(10, {0x90, uint8_t(40 + i % 40), 100}).event(20, {uint8_t(40 + i % 40), 0});
+        second.event(15, {0x91, uint8_t(50 + i % 30), 90})
+            .event(15, {0x81, uint8_t(50 + i % 30), 0});
+    }
+    std::vector<uint8_t> bytes = midiFile(1, 96, {first.end(), second.end()});
+    platform::dosMakeDir("MIDITST");
+    platform::DosFile out;
+    ASSERT_TRUE(out.open("MIDITST\\BLOCKS.MID", platform::DosFile::Mode::Write));
+    out.write(bytes.data(), bytes.size());
+    ASSERT_TRUE(out.close());
+
+    platform::DosFile file;
+    ASSERT_TRUE(file.open("MIDITST\\BLOCKS.MID", platform::DosFile::Mode::Read));
+    MidiInput fromFile(file);
+    MidiInput fromMemory(bytes.data(), bytes.size());
+    int32_t measures[2] = {0, 0};
+    ASSERT_EQ(scanMidiTracks(fromFile, attributes, measures[0], TrackSummary{}), kImportOk);
+    ASSERT_EQ(scanMidiTracks(fromMemory, attributes, measures[1], TrackSummary{}), kImportOk);
+    EXPECT_EQ(measures[0], measures[1]);
+    for (int track : {2, 1, 2}) {
+        EventList memoryEvents;
+        ASSERT_EQ(readMidiTrack(fromFile, events, track, 3, 40, nullptr, true, false, {}),
+                  kImportOk);
+        ASSERT_EQ(readMidiTrack(fromMemory, memoryEvents, track, 3, 40, nullptr, true, false, {}),
+                  kImportOk);
+        EXPECT_GT(events.count, 100);
+        EXPECT_EQ(contents(events), contents(memoryEvents));
+        freeEvents(events);
+        freeEvents(memoryEvents);
+    }
+    file.close();
+    platform::dosDelete("MIDITST\\BLOCKS.MID");
 }
 
 }  // namespace
