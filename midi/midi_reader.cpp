@@ -37,8 +37,9 @@ bool readTrackHeader(MidiInput& in, uint32_t& length) {
     return readBig(in, 4, length);
 }
 
+// Only what a measure can hold counts: 1 to 99 beats of a whole to a sixteenth note.
 bool validTimeSignature(unsigned numerator, unsigned power) {
-    return numerator > 0 && power <= 6 && measureLengthOf(numerator, power) > 0;
+    return numerator > 0 && numerator <= 99 && power <= 4;
 }
 
 // The first bytes of a meta event's data (at most wanted); the rest is skipped.

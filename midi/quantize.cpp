@@ -163,7 +163,7 @@ int quantizeStarts(EventList& events, int numerator, int denominator, int noteOn
             placeAmongTimed(events, node, lastTimed, Placement::Early);
         } else if (event.status == TimeSignatureMark) {
             event.time = lastTime;
-            if (event.data1 > 0 && event.data2 <= 6) {
+            if (event.data1 > 0 && event.data1 < 100 && event.data2 <= 4) {
                 double length = event.data1 * 4.0 / (1 << event.data2);
                 nextMeasureEnd += length - measureLength;
                 measureLength = length;

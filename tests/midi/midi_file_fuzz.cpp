@@ -7,12 +7,14 @@
 #include "midi/audition_image.h"
 #include "midi/midi_import.h"
 #include "midi/notation.h"
+#include "platform/far_heap.h"
 #include "song/song.h"
 #include "ui/hooks.h"
 
 namespace {
 
 void quiet(const char*) {}
+void fuzzOne(const uint8_t* data, size_t size);
 
 }  // namespace
 
@@ -21,9 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     programHooks.showMessage = quiet;
     programHooks.statusMessage = quiet;
     farAllocFailed = 0;
+    std::size_t farLeft = platform::farCoreLeft();
+    fuzzOne(data, size);
+    // Everything taken from the far heap went back.
+    if (platform::farCoreLeft() != farLeft) std::abort();
+    return 0;
+}
+
+namespace {
+
+void fuzzOne(const uint8_t* data, size_t size) {
     MidiInput in(data, size);
     MidiScan scan;
-    if (scanMidiFile(in, scan) != kImportOk) return 0;
+    if (scanMidiFile(in, scan) != kImportOk) return;
     int tracks = scan.trackCount() < 4 ? scan.trackCount() : 4;
 
     // Every track with every message kept, without and with marks.
@@ -48,12 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The import itself, into a song of a few measures.
-    if (createSong() == nullptr) return 0;
+    if (createSong() == nullptr) return;
     startImportedSong(*theSong, scan);
     ImportSettings settings = defaultImportSettings(scan);
     settings.toMeasure = settings.toMeasure > 12 ? 12 : settings.toMeasure;
     settings.durationGrid = static_cast<int16_t>(size % 2 ? 33 : 16);
     importTracks(*theSong, in, scan, settings, false);
     destroySong();
-    return 0;
 }
+
+}  // namespace
