@@ -61,6 +61,7 @@ class Notator {
 
     bool start() {
         work_ = startWorkMeasure(song_, clef_);
+        appendOnly_ = work_ != nullptr && work_->columns.count == 1;
         savedOwner_ = song_.entryColumn.measure;
         song_.entryColumn.empty();
         song_.entryColumn.measure = work_;
@@ -142,6 +143,7 @@ class Notator {
         }
         work_ = startWorkMeasure(song_, clef_);
         if (work_ == nullptr) return false;
+        appendOnly_ = work_->columns.count == 1;
         song_.entryColumn.measure = work_;
         showStatus(clef_, "Notating Measure...", ++measureNumber);
         m_ = d_;
@@ -150,6 +152,15 @@ class Notator {
 
   private:
     bool place(const Column& column, uint64_t at) {
+        if (appendOnly_) {
+            // Only this clef's columns, placed in time order: each goes before the measure's
+            // closing empty column, where the beat search would put it.
+            work_->columns.toLast();
+            if (work_->columns.cursor == work_->columns.first)
+                return work_->insertColumnFirst(column) != 0;
+            work_->columns.toPrev();
+            return work_->insertColumn(column) != 0;
+        }
         Rational beat =
             Rational(static_cast<int64_t>(work_->timeDenominator) * static_cast<int64_t>(at - m_),
                      480) +
@@ -161,8 +172,9 @@ class Notator {
     int clef_;
     Measure* work_ = nullptr;
     Measure* savedOwner_ = nullptr;
-    uint64_t d_ = 0;  // start of the column being composed
-    uint64_t m_ = 0;  // start of the measure
+    bool appendOnly_ = false;  // the measure holds nothing but its closing empty column
+    uint64_t d_ = 0;           // start of the column being composed
+    uint64_t m_ = 0;           // start of the measure
 };
 
 }  // namespace
