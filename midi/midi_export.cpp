@@ -182,13 +182,3 @@ int writeMidiExportFile(Song& song, const char* dosPath) {
     }
     return result;
 }
-
-void proposedMidiName(const char* songFileName, char* name, std::size_t size) {
-    if (size == 0) return;
-    name[0] = '\0';
-    if (std::strcmp(songFileName, "NONAME.PNO") == 0 || songFileName[0] == '\0') return;
-    const char* dot = std::strrchr(songFileName, '.');
-    int stem = dot != nullptr ? static_cast<int>(dot - songFileName)
-                              : static_cast<int>(std::strlen(songFileName));
-    std::snprintf(name, size, "%.*s.MID", stem, songFileName);
-}

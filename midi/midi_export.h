@@ -2,8 +2,6 @@
 // conductor track with tempo, key and time signatures, then one track per sounding clef.
 #pragma once
 
-#include <cstddef>
-
 #include "song/byte_stream.h"
 #include "song/song.h"
 
@@ -15,7 +13,3 @@ int writeMidiExport(Song& song, ByteOutput& out);
 // Writes the file at the DOS path; an existing file is replaced only once the new one is
 // whole, and a failed write leaves no file behind. 0 on success (failures shown).
 int writeMidiExportFile(Song& song, const char* dosPath);
-
-// The name proposed for the export: the song's name with the extension "MID"; empty for
-// "NONAME.PNO".
-void proposedMidiName(const char* songFileName, char* name, std::size_t size);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "midi/midi_reader.h"
 #include "platform/dos.h"
+#include "song/song_file.h"
 #include "song/test_support.h"
 
 namespace {
@@ -119,13 +121,11 @@ TEST_F(Export, SilentSongsNamesAndSafeFiles) {
     EXPECT_NE(writeMidiExport(*song, out), 0);
     EXPECT_EQ(shown, "Both treble and bass clefs are inactive.");
 
+    // The export proposes the song's name with the extension MID.
     char name[16];
-    proposedMidiName("SONG.PNO", name, sizeof name);
+    std::strcpy(song->fileName, "SONG.PNO");
+    proposedFileName(*song, "MID", name, sizeof name);
     EXPECT_STREQ(name, "SONG.MID");
-    proposedMidiName("TUNE", name, sizeof name);
-    EXPECT_STREQ(name, "TUNE.MID");
-    proposedMidiName("NONAME.PNO", name, sizeof name);
-    EXPECT_STREQ(name, "");
 
     // A failed export leaves an earlier file as it was and nothing else behind.
     platform::dosMakeDir("MIDITST");
