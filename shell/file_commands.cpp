@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "midi/midi_export.h"
 #include "platform/dos.h"
 #include "shell/modes.h"
 #include "shell/status_line.h"
@@ -105,6 +106,17 @@ void exportBufferCommand() {
     reportFailure(result, FileCommand::exportBuffer);
 }
 
+void exportMidiCommand() {
+    char proposed[16];
+    proposedFileName(*theSong, "MID", proposed, sizeof proposed);
+    TextString path;
+    if (!chooseAndCheck(5, "Export MIDI File", "*.MID", proposed, path)) return;
+    if (driveFull(path, 1)) return;
+    showBusy("Exporting ", path);
+    writeMidiExportFile(*theSong, path.text());
+    drawStatusLine();
+}
+
 void importLyricsCommand() {
     TextString path;
     if (!chooseAndCheck(8, "Import Song Lyrics", "*.LRC", "*.LRC", path)) return;
@@ -145,6 +157,9 @@ void fileFunctionsCommand() {
             break;
         case 3:
             saveFileCommand();
+            break;
+        case 5:
+            exportMidiCommand();
             break;
         case 6:
             importBufferCommand();

@@ -8,6 +8,7 @@ void openFileCommand();
 void newSongCommand();
 void importBufferCommand();
 void exportBufferCommand();
+void exportMidiCommand();
 void importLyricsCommand();
 void exportLyricsCommand();
 

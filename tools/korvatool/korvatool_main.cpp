@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "song/song.h"
+#include "tools/korvatool/midi_commands.h"
 #include "tools/korvatool/song_commands.h"
 #include "ui/hooks.h"
 
@@ -18,6 +19,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"dump", "dump FILE          print a song (.PNO) or buffer (.BUF) file as text", dumpCommand},
     {"resave", "resave IN OUT      read a song or buffer file and write it again", resaveCommand},
+    {"import", "import IN.MID OUT.PNO [options]  notate a MIDI file as a song", importCommand},
+    {"export", "export IN.PNO OUT.MID  write a song as a MIDI file", exportCommand},
 };
 
 void usage() {

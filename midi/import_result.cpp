@@ -1,0 +1,16 @@
+#include "midi/import_result.h"
+
+const char* importResultMessage(uint16_t result) {
+    static const char* const messages[] = {
+        "Import OK",
+        "Import aborted",
+        "Not enough memory for selected operation. Hit <Enter>.",
+        "Invalid MIDI file header",
+        "MIDI file format not supported",
+        "MIDI file has no tracks",
+        "SYMPTE or MIDI time code not supported",
+        "Read error. Corrupt MIDI file ?",
+        "MIDI file is too large",
+    };
+    return result < sizeof messages / sizeof messages[0] ? messages[result] : messages[7];
+}

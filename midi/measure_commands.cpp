@@ -1,0 +1,95 @@
+#include "midi/measure_commands.h"
+
+#include "midi/notation.h"
+#include "sound/play_builder.h"
+#include "ui/hooks.h"
+
+namespace {
+
+constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
+
+// The events of one clef alone, on channel 1, from the first to the last measure, with
+// signature and measure marks. False when memory ran out.
+bool buildClefEvents(Song& song, int clef, int firstIndex, int lastIndex, EventList& events) {
+    SongSettings saved = song.settings;
+    song.settings.trebleChannel = clef == kTreble ? 1 : 0;
+    song.settings.bassChannel = clef == kBass ? 1 : 0;
+    song.gotoMeasure(firstIndex);
+    int built = buildPlayEvents(song, events, nullptr, lastIndex, true, true, true);
+    song.settings = saved;
+    return built != 0;
+}
+
+bool notate(Song& song, int clef, int firstIndex, EventList& events, int noteOnGrid,
+            int durationGrid) {
+    song.gotoMeasure(firstIndex);
+    return notateEvents(song, events, clef, noteOnGrid, durationGrid, false) == 0;
+}
+
+int finish(Song& song, int firstIndex, bool ok) {
+    if (!ok && farAllocFailed) {
+        callReleaseMemory();
+        programHooks.showMessage(kNoMemory);
+    }
+    song.relayoutAll();
+    song.gotoMeasure(firstIndex);
+    song.setModified(1);
+    return ok ? 0 : 1;
+}
+
+bool isNote(const PlayEvent& event) {
+    return event.status >= 0x80 && event.status <= 0x9F;
+}
+
+// Moves the note events the test picks from one list to the other, in time order.
+bool moveNotes(EventList& from, EventList& to, bool (*picks)(int key, int boundary), int boundary) {
+    from.toFirst();
+    for (int32_t n = from.count; n > 0; --n) {
+        PlayEvent* event = from.cursorItem();
+        if (!isNote(*event) || !picks(event->data1, boundary)) {
+            from.toNext();
+            continue;
+        }
+        if (insertEvent(to, *event, Placement::Late) == 0) return false;
+        farDelete(event);
+        from.removeCursor();
+    }
+    return true;
+}
+
+}  // namespace
+
+int quantizeMeasures(Song& song, int firstIndex, int lastIndex, int clefs, int noteOnGrid,
+                     int durationGrid) {
+    bool ok = true;
+    for (int clef : {kTreble, kBass}) {
+        if (clefs != 2 && clefs != clef) continue;
+        EventList events;
+        ok = buildClefEvents(song, clef, firstIndex, lastIndex, events) &&
+             notate(song, clef, firstIndex, events, noteOnGrid, durationGrid);
+        freeEvents(events);
+        if (!ok) break;
+    }
+    return finish(song, firstIndex, ok);
+}
+
+int transferNotes(Song& song, int firstIndex, int lastIndex, int direction, int boundary) {
+    EventList treble, bass;
+    bool ok = buildClefEvents(song, kTreble, firstIndex, lastIndex, treble) &&
+              buildClefEvents(song, kBass, firstIndex, lastIndex, bass);
+    if (ok) {
+        ok = direction == 0 ? moveNotes(
+                                  treble, bass, [](int key, int b) { return key < b; }, boundary)
+                            : moveNotes(
+                                  bass, treble, [](int key, int b) { return key > b; }, boundary);
+    }
+    if (ok) {
+        computeDeltas(treble);
+        computeDeltas(bass);
+        ok = notate(song, kTreble, firstIndex, treble, 32, 32) &&
+             notate(song, kBass, firstIndex, bass, 32, 32);
+    }
+    freeEvents(treble);
+    freeEvents(bass);
+    return finish(song, firstIndex, ok);
+}

@@ -1,0 +1,48 @@
+// Byte access to a MIDI file for the reader: a DOS file read ahead in blocks, or bytes in
+// memory (tests, fuzzing). Remembers the end of file and read errors as the DOS file does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+class DosFile;
+}
+
+class MidiInput {
+  public:
+    explicit MidiInput(platform::DosFile& file);
+    MidiInput(const uint8_t* data, std::size_t size);
+    MidiInput(const MidiInput&) = delete;
+    MidiInput& operator=(const MidiInput&) = delete;
+
+    // The next byte, -1 at the end of the file (eof() then holds).
+    int byte() {
+        if (position_ < filled_) return buffer_[position_++];
+        return refillAndTake();
+    }
+    // Reads up to count bytes; fewer at the end of the file.
+    std::size_t read(uint8_t* target, std::size_t count);
+    // Moves on by count bytes; past the end the file is at its end.
+    void skip(uint64_t count);
+    // Absolute position; clears the end-of-file state.
+    void seek(uint64_t offset);
+    void rewind() { seek(0); }
+    uint64_t tell() const { return start_ + position_; }
+    bool eof() const { return eof_; }
+    bool error() const { return error_; }
+
+  private:
+    int refillAndTake();
+    bool refill();
+
+    platform::DosFile* file_ = nullptr;
+    const uint8_t* buffer_;
+    std::size_t filled_ = 0;
+    std::size_t position_ = 0;
+    uint64_t start_ = 0;  // file offset of buffer_[0]
+    uint64_t size_ = 0;
+    bool eof_ = false;
+    bool error_ = false;
+    uint8_t block_[4096];
+};
