@@ -36,13 +36,12 @@ std::vector<uint8_t> psf1() {
 
 // A PSF2 font of 2 glyphs with a UTF-8 table: glyph 1 is U+2554 and U+00E9.
 std::vector<uint8_t> psf2() {
-    std::vector<uint8_t> b = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
-                              2,    0,    0,    0,    8, 0, 0, 0, 8,  0, 0, 0, 8, 0, 0, 0};
-    b.insert(b.end(), 8, 0x00);
-    b.insert(b.end(), 8, 0x18);
-    b.push_back(0xFF);
-    for (uint8_t c : {0xE2, 0x95, 0x94, 0xC3, 0xA9, 0xFF}) b.push_back(c);
-    return b;
+    return {0x72, 0xB5, 0x4A, 0x86, 0,    0,    0,    0,    32, 0, 0, 0, 1, 0, 0, 0,
+            2,    0,    0,    0,    8,    0,    0,    0,    8,  0, 0, 0, 8, 0, 0, 0,  // header
+            0,    0,    0,    0,    0,    0,    0,    0,                              // glyph 0
+            0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18,                           // glyph 1
+            0xFF,                                 // table: glyph 0
+            0xE2, 0x95, 0x94, 0xC3, 0xA9, 0xFF};  // glyph 1
 }
 
 TEST(Psf, ReadsGlyphsThroughTheUnicodeTable) {
