@@ -37,12 +37,13 @@ TEST(Font, BlocksAndBlanks) {
 TEST(Font, EveryCharacterHasItsOwnPicture) {
     // Fonts that share one picture between characters (double lines drawn as single ones,
     // triangles as arrows) would make boxes and symbols ambiguous.
-    std::map<std::vector<uint8_t>, int> firstWith;
+    std::map<uint64_t, int> firstWith;  // the eight rows as one number
     for (int code = 1; code < 256; ++code) {
         if (code == 0x20 || code == 0xFF) continue;
-        const auto g = glyph(code);
-        EXPECT_NE(g, std::vector<uint8_t>(8, 0)) << std::hex << code << " has no ink";
-        auto [at, isNew] = firstWith.emplace(g, code);
+        uint64_t rows = 0;
+        for (uint8_t row : glyph(code)) rows = rows << 8 | row;
+        EXPECT_NE(rows, 0u) << std::hex << code << " has no ink";
+        auto [at, isNew] = firstWith.emplace(rows, code);
         EXPECT_TRUE(isNew) << std::hex << code << " looks like " << at->second;
     }
 }
