@@ -1,6 +1,8 @@
 # Helpers shared by every folder.
 
-# Environment every test runs in: no display, no sound card, no MIDI hardware.
+# Environment every test runs in: no display, no sound card, no MIDI hardware, UTC for the file
+# times that dialogs show. Leak detection is on: the machine's program-lifetime objects
+# (`static X* x = new X`) stay reachable from their static pointers, so they are not leaks.
 set(KORVA_TEST_ENV
     "SDL_VIDEODRIVER=dummy"
     "SDL_AUDIODRIVER=dummy"
@@ -12,7 +14,7 @@ set(KORVA_TEST_ENV
     "KORVA_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     "KORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "TZ=UTC"
-    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
