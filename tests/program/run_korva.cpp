@@ -43,32 +43,23 @@ bool hasPictures(const fs::path& folder) {
 }
 
 void copyDeliveredFiles(const fs::path& folder) {
-    const char* share = std::getenv("KORVA_SHARE_DIR");
-    if (share == nullptr || !fs::exists(share)) return;
-    for (const auto& entry : fs::directory_iterator(share))
+    for (const auto& entry : fs::directory_iterator(KORVA_SHARE))
         fs::copy(entry.path(), folder / entry.path().filename());
 }
 
-// The keyboard pictures the installer makes on a first run. The test run makes them once,
-// before the program tests (the korva_keyboard_pictures test); a test program started on its
-// own makes them itself when they are not there yet.
 }  // namespace
 
+// The keyboard pictures the installer makes on a first run. The test run makes them once,
+// before the program tests (the korva_keyboard_pictures test); a test program started on its
+// own makes them the same way when they are not there yet.
 const fs::path& keyboardPictureFolder() {
     static const fs::path folder = [] {
         const fs::path made = KORVA_KEYBOARD_PICTURES;
         if (!hasPictures(made)) {
-            fs::remove_all(made);
-            fs::create_directories(made);
-            copyDeliveredFiles(made);
-            // Any key lets the installer go on; the run then ends.
-            std::ofstream(made / "script.txt")
-                << "wait 4000\nsnapshot installer.png\nkey Space\nwait 1000\nend\n";
-            const std::string command =
-                "cd " + quote(made.string()) +
-                " && env KORVA_VIDEO=headless KORVA_CLOCK=virtual KORVA_AUDIO=none "
-                "KORVA_MIDI=none KORVA_SCRIPT=script.txt " +
-                quote(std::string(std::getenv("KORVA_BIN_DIR")) + "/korva") + " >/dev/null";
+            const std::string command = quote(KORVA_CMAKE) + " -DKORVA=" + quote(KORVA_PROGRAM) +
+                                        " -DSHARE=" + quote(KORVA_SHARE) +
+                                        " -DFOLDER=" + quote(made.string()) + " -P " +
+                                        quote(KORVA_MAKE_PICTURES) + " >/dev/null";
             if (std::system(command.c_str()) != 0) ADD_FAILURE() << "the installer run failed";
         }
         return made;
@@ -97,7 +88,7 @@ KorvaRun KorvaRunner::run(const std::vector<std::string>& args, const std::strin
                           "KORVA_MIDI=none KORVA_SCRIPT=script.txt TZ=UTC KORVA_DRIVE_C=" +
                           quote(folder_.string());
     for (const std::string& e : env) command += " " + quote(e);
-    command += " " + prefix + " " + quote(std::string(std::getenv("KORVA_BIN_DIR")) + "/korva");
+    command += " " + prefix + " " + quote(KORVA_PROGRAM);
     for (const std::string& a : args) command += " " + quote(a);
     command += " >stdout.txt 2>stderr.txt";
     int status = std::system(command.c_str());

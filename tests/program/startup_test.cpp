@@ -62,6 +62,9 @@ TEST(Startup, FirstRunAsksBeforeMakingTheKeyboardPictures) {
     // about to do and waited for a key.
     EXPECT_TRUE(
         matchesGolden(Snapshot(keyboardPictureFolder() / "installer.png"), "piano-installer"));
+    // A key pressed while it worked asked whether to abort.
+    EXPECT_TRUE(matchesGolden(Snapshot(keyboardPictureFolder() / "abort-question.png"),
+                              "piano-installer-abort-question"));
 }
 
 TEST(Startup, NoDisplayEndsWithTheSurfaceErrorText) {
