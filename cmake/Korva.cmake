@@ -1,6 +1,8 @@
 # Helpers shared by every folder.
 
-# Environment every test runs in: no display, no sound card, no MIDI hardware.
+# Environment every test runs in: no display, no sound card, no MIDI hardware, UTC for the file
+# times that dialogs show. Leak detection is on: the machine's program-lifetime objects
+# (`static X* x = new X`) stay reachable from their static pointers, so they are not leaks.
 set(KORVA_TEST_ENV
     "SDL_VIDEODRIVER=dummy"
     "SDL_AUDIODRIVER=dummy"
@@ -11,7 +13,8 @@ set(KORVA_TEST_ENV
     "KORVA_SHARE_DIR=${KORVA_SHARE_DIR}"
     "KORVA_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
     "KORVA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0"
+    "TZ=UTC"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
@@ -23,9 +26,10 @@ function(korva_library name)
   target_link_libraries(${name} PUBLIC ${K_DEPS})
 endfunction()
 
-# korva_tests(NAME SOURCES ... [DEPS ...]): a GoogleTest program beside the folder's code.
+# korva_tests(NAME SOURCES ... [DEPS ...] [PROPERTIES name value ...]): a GoogleTest program
+# beside the folder's code; the PROPERTIES are set on each of its tests.
 function(korva_tests name)
-  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   add_executable(${name} ${K_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest_main GTest::gmock)
@@ -33,8 +37,12 @@ function(korva_tests name)
   # tests would keep only its first entry.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVA_TEST_BIN_DIR}
                                            CROSSCOMPILING_EMULATOR "env;${KORVA_TEST_ENV}")
+  set(properties "")
+  if(K_PROPERTIES)
+    set(properties PROPERTIES ${K_PROPERTIES})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR} ${properties})
 endfunction()
 
 # korva_benchmark(NAME SOURCES ... [DEPS ...]): a Google Benchmark program in build/bench/.

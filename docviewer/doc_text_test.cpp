@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#include "tests/support/scratch_folder.h"
 
 namespace korvadoc {
 namespace {
@@ -39,18 +42,17 @@ TEST(SplitLines, CutsLongLinesAndDropsLineEnds) {
 class LoadDocText : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("korvadoc_text_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        scratch_.emplace("korvadoc-text", ScratchFolder::Enter::no);
+        ASSERT_TRUE(scratch_->ok());
+        dir_ = scratch_->path();
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { scratch_.reset(); }
     std::string write(const char* name, const std::string& bytes) {
         std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+    std::optional<ScratchFolder> scratch_;
     fs::path dir_;
 };
 

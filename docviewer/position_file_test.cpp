@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+
+#include "tests/support/scratch_folder.h"
 
 namespace korvadoc {
 namespace {
@@ -13,19 +16,18 @@ namespace fs = std::filesystem;
 class PositionFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("korvadoc_cfg_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        scratch_.emplace("korvadoc-cfg", ScratchFolder::Enter::no);
+        ASSERT_TRUE(scratch_->ok());
+        dir_ = scratch_->path();
         cfg_ = (dir_ / "KORVADOC.CFG").string();
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { scratch_.reset(); }
     void writeRaw(const std::string& bytes) { std::ofstream(cfg_, std::ios::binary) << bytes; }
     std::string readRaw() {
         std::ifstream in(cfg_, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    std::optional<ScratchFolder> scratch_;
     fs::path dir_;
     std::string cfg_;
 };

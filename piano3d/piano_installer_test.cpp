@@ -18,6 +18,7 @@
 #include "platform/script.h"
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/script_player.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 
@@ -58,10 +59,7 @@ class Installer : public ::testing::Test {
     }
 
     // Keys arrive as the installer waits for them.
-    static void script(const std::string& text) {
-        std::string error;
-        ASSERT_TRUE(platform::loadScript(text, error)) << error;
-    }
+    static void script(const std::string& text) { playScript(text); }
     void install() { installPianoImages(models_); }
     // The host file behind a DOS name (the DOS view shows host names in upper case).
     static std::string host(const char* name) { return platform::dosHostPath(name); }

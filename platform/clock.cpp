@@ -170,9 +170,10 @@ int64_t clockCalendarSeconds(uint32_t* microsOfSecond) {
         if (microsOfSecond) *microsOfSecond = static_cast<uint32_t>(now.tv_nsec / 1000);
         return now.tv_sec;
     }
-    // The virtual clock's calendar starts at the host time of the machine's start and moves
-    // with the virtual clock, so that waits for calendar seconds finish in virtual time.
-    uint64_t micros = s.startMicrosOfSecond + clockMicros();
+    // The virtual clock's calendar starts at the whole second of the host time of the machine's
+    // start and moves with the virtual clock, so that waits for calendar seconds finish in
+    // virtual time, at the same moment of every run.
+    uint64_t micros = clockMicros();
     if (microsOfSecond) *microsOfSecond = static_cast<uint32_t>(micros % kMicrosPerSecond);
     return s.startCalendar + static_cast<int64_t>(micros / kMicrosPerSecond);
 }

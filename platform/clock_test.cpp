@@ -62,6 +62,10 @@ TEST(Clock, CalendarFollowsTheVirtualClock) {
     advanceClock(3'000'000);
     EXPECT_GE(clockCalendarSeconds(nullptr), before + 3);
     EXPECT_LE(clockCalendarSeconds(nullptr), before + 4);
+    // Its seconds turn on whole seconds of the virtual clock, whatever the host's time was.
+    uint32_t microsOfSecond = 1;
+    clockCalendarSeconds(&microsOfSecond);
+    EXPECT_EQ(microsOfSecond, clockMicros() % 1'000'000);
 }
 
 TEST(Clock, SwitchingModesKeepsTimeMonotonic) {

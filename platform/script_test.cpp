@@ -1,11 +1,11 @@
 #include "platform/script.h"
 
 #include <gtest/gtest.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "platform/clock_internal.h"
 #include "platform/events.h"
 #include "platform/mouse.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -66,19 +67,17 @@ TEST(ScriptParse, CommentsBlankLinesAndCaseAreAccepted) {
 TEST(ScriptParse, EnvironmentScriptIsLoadedOrReportedOnStandardError) {
     unsetenv("KORVA_SCRIPT");
     EXPECT_TRUE(loadScriptFromEnvironment());
-    char path[] = "/tmp/korva-script-XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const char bad[] = "key a\nkey NoSuchKey\n";
-    ASSERT_EQ(write(fd, bad, sizeof bad - 1), static_cast<ssize_t>(sizeof bad - 1));
-    close(fd);
-    setenv("KORVA_SCRIPT", path, 1);
+    ScratchFolder scratch("script", ScratchFolder::Enter::no);
+    ASSERT_TRUE(scratch.ok());
+    const std::string path = scratch.path() + "/bad.txt";
+    std::ofstream(path) << "key a\nkey NoSuchKey\n";
+    setenv("KORVA_SCRIPT", path.c_str(), 1);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadScriptFromEnvironment());
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("line 2: unknown key 'NoSuchKey'"), std::string::npos) << said;
     EXPECT_FALSE(scriptActive());
-    unlink(path);
+    unlink(path.c_str());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadScriptFromEnvironment());  // the file is gone
     EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
@@ -239,19 +238,12 @@ TEST_F(ScriptRun, AUsedUpScriptEndsTheRunAfterTenSecondsIdle) {
 }
 
 TEST_F(ScriptRun, SnapshotWritesAPictureRelativeToTheCurrentFolder) {
-    char folder[] = "/tmp/korva-script-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
+    ScratchFolder scratch("script");
+    ASSERT_TRUE(scratch.ok());
     load("snapshot shot.png\nend");
     runUntilQuit(100);
     struct stat info;
-    bool written = stat("shot.png", &info) == 0 && info.st_size > 0;
-    ASSERT_EQ(chdir(cwd), 0);
-    std::string cleanup = std::string("rm -rf '") + folder + "'";
-    ASSERT_EQ(std::system(cleanup.c_str()), 0);
-    EXPECT_TRUE(written);
+    EXPECT_TRUE(stat("shot.png", &info) == 0 && info.st_size > 0);
 }
 
 TEST_F(ScriptRun, AFailedSnapshotIsReportedAndTheScriptGoesOn) {

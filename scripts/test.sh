@@ -9,6 +9,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVA_TSAN=ON -DKORVA_WERROR=ON \
   -DKORVA_BENCH=OFF "-DKORVA_PARTS=platform;tools;ui;song;piano3d;sound"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# Serial: some program tests share folders of the build.
-(cd "$top/build-test" && ctest --output-on-failure --timeout 600)
-(cd "$top/build-tsan" && ctest --output-on-failure --timeout 600)
+# Two at a time: every test works in a folder of its own.
+(cd "$top/build-test" && ctest --output-on-failure -j2 --timeout 120)
+(cd "$top/build-tsan" && ctest --output-on-failure -j2 --timeout 120)

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/machine_setup.h"
 #include "platform/midi_host/midi_host.h"
 #include "sound/sound_device.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -48,12 +50,9 @@ class SoundBlasterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::setClockMode(platform::ClockMode::Virtual);
-        folder = std::filesystem::temp_directory_path() /
-                 ("korva-sb-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        scratch.emplace("sb");
+        ASSERT_TRUE(scratch->ok());
+        folder = scratch->path();
         platform::MachineConfig config;
         config.audio = "wav:" + (folder / "out.wav").string();
         config.midi = "loop";
@@ -67,8 +66,7 @@ class SoundBlasterTest : public ::testing::Test {
         if (opened) closeSoundDevice(4);
         platform::setSbfmEventObserver(nullptr);
         platform::configureMachine(platform::MachineConfig{});
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
+        scratch.reset();
     }
 
     void writeBank(const std::string& name, std::size_t instrumentBytes) {
@@ -89,7 +87,8 @@ class SoundBlasterTest : public ::testing::Test {
         platform::takeLoopOutput();
     }
 
-    std::filesystem::path folder, previous;
+    std::optional<ScratchFolder> scratch;
+    std::filesystem::path folder;
     SoundDriver driver;
     bool opened = false;
 };

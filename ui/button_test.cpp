@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/far_heap.h"
 #include "platform/surface.h"
+#include "tests/support/input_events.h"
 #include "ui/button_arrow.h"
 #include "ui/button_sprite.h"
 #include "ui/graphics.h"
@@ -26,17 +27,8 @@ class Buttons : public ::testing::Test {
     }
     void TearDown() override { endGraphics(); }
 
-    static void mouse(int event, int x, int y) {
-        inputEvent.source = 1;
-        mouseEvent = static_cast<int16_t>(event);
-        mouseX = static_cast<int16_t>(x);
-        mouseY = static_cast<int16_t>(y);
-    }
-    static void key(int code, int kind) {
-        inputEvent.source = 0;
-        inputEvent.code = static_cast<int16_t>(code);
-        inputEvent.kind = static_cast<int16_t>(kind);
-    }
+    static void mouse(int event, int x, int y) { setMouseInput(event, x, y); }
+    static void key(int code, int kind) { setKeyInput(code, kind); }
 
     static int fired;
     static int pressedAtAction;  // pixel inside the button when the action ran

@@ -9,8 +9,8 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/events.h"
-#include "platform/script.h"
 #include "platform/surface.h"
+#include "tests/support/script_player.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
 
@@ -41,12 +41,7 @@ class Fields : public ::testing::Test {
         endGraphics();
     }
     // Types the keys one at a time, as a person would.
-    static void type(const std::vector<std::string>& keys) {
-        std::string script = "wait 30\n";
-        for (const std::string& k : keys) script += "key " + k + "\nwait 30\n";
-        std::string error;
-        ASSERT_TRUE(platform::loadScript(script, error)) << error;
-    }
+    static void type(const std::vector<std::string>& keys) { playScript(script::keys(keys)); }
     static int inkIn(int x1, int y1, int x2, int y2, int colour) {
         int n = 0;
         for (int y = y1; y <= y2; ++y)
@@ -101,8 +96,7 @@ TEST_F(Fields, TypingAtOnceReplacesTheShownText) {
 
 TEST_F(Fields, KeysTypedInQuickSuccessionAllArrive) {
     // A script types without waits: keys come while the field still redraws the last one.
-    std::string error;
-    ASSERT_TRUE(platform::loadScript("wait 30\ntype COPY.PNO\nkey Enter\n", error)) << error;
+    playScript("wait 30\ntype COPY.PNO\nkey Enter\n");
     TextString value("");
     EXPECT_EQ(editText("", value, 20, 15, 15, 1, false, 100, 100, false, EditKeys{}), 0);
     EXPECT_STREQ(value.text(), "COPY.PNO");

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
 #include "ui/hooks.h"
 
 namespace fs = std::filesystem;
@@ -32,21 +34,18 @@ class FileAccess : public ::testing::Test {
             said.emplace_back(text);
             result = KeyResult{static_cast<int16_t>(promptAnswer), 1};
         };
-        folder_ = fs::current_path() / "file-access";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        oldCwd_ = fs::current_path();
-        setenv("KORVA_DRIVE_C", folder_.c_str(), 1);
-        fs::current_path(folder_);
+        scratch_.emplace("file-access");
+        ASSERT_TRUE(scratch_->ok());
+        setenv("KORVA_DRIVE_C", scratch_->path().c_str(), 1);
         std::ofstream("OLD.PNO") << "old data";
     }
     void TearDown() override {
         programHooks = saved_;
-        fs::current_path(oldCwd_);
         unsetenv("KORVA_DRIVE_C");
+        scratch_.reset();
     }
     ProgramHooks saved_{};
-    fs::path folder_, oldCwd_;
+    std::optional<ScratchFolder> scratch_;
 };
 
 TEST_F(FileAccess, ReadingNeedsAnExistingValidFile) {

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/surface.h"
+#include "tests/support/input_events.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
 
@@ -25,17 +26,8 @@ class Bar : public ::testing::Test {
         list.handleMouse();
         endGraphics();
     }
-    static void mouse(int event, int x, int y) {
-        inputEvent.source = 1;
-        mouseEvent = static_cast<int16_t>(event);
-        mouseX = static_cast<int16_t>(x);
-        mouseY = static_cast<int16_t>(y);
-    }
-    static void key(int code, int kind) {
-        inputEvent.source = 0;
-        inputEvent.code = static_cast<int16_t>(code);
-        inputEvent.kind = static_cast<int16_t>(kind);
-    }
+    static void mouse(int event, int x, int y) { setMouseInput(event, x, y); }
+    static void key(int code, int kind) { setKeyInput(code, kind); }
     // The list bar beside the directory dialog's file list.
     ScrollBar list{307, 145, 323, 265, 1, 3, 10, 1, 7, 7, 7, 7, 1, 1};
 };

@@ -1,7 +1,7 @@
 #include <fstream>
 
 #include "piano3d/key_positions.h"
-#include "platform/script.h"
+#include "tests/support/script_player.h"
 #include "views/keyboard_test_fixture.h"
 
 namespace {
@@ -113,8 +113,7 @@ TEST_F(PianoFilesTest, NoMemoryForTheFlatPictureEndsTheProgram) {
 // Start-up without pictures: the installer makes them; the next start finds them and skips it.
 TEST_F(PianoFilesTest, FirstStartInstallsThePictures) {
     loadPianoTables();
-    std::string error;
-    ASSERT_TRUE(platform::loadScript("wait 50\nkey Enter\n", error)) << error;
+    playScript("wait 50\nkey Enter\n");
     installMissingPictures();
     loadFlatPicture();
     EXPECT_EQ(pianoImagesPresent(), 1);

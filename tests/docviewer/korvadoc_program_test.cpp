@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "tests/docviewer/tmux_session.h"
+#include "tests/support/scratch_folder.h"
 
 namespace korvadoc::testing {
 namespace {
@@ -31,18 +33,19 @@ std::string korvadoc() {
 class KorvadocProgram : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("korvadoc_run_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        scratch_.emplace("korvadoc-run", ScratchFolder::Enter::no);
+        ASSERT_TRUE(scratch_->ok());
+        folder_ = scratch_->path();
     }
     // A viewer ended with its tmux server may still be writing its position file here.
     void TearDown() override {
         std::error_code error;
         for (int attempt = 0; attempt < 100; ++attempt) {
             fs::remove_all(folder_, error);
-            if (!error) return;
+            if (!error) {
+                scratch_.reset();
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         ADD_FAILURE() << folder_ << ": " << error.message();
@@ -69,6 +72,7 @@ class KorvadocProgram : public ::testing::Test {
         EXPECT_TRUE(session->waitForText("Esc-Exit")) << "the viewer did not come up";
         return session;
     }
+    std::optional<ScratchFolder> scratch_;
     fs::path folder_;
 };
 

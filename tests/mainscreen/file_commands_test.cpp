@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/mainscreen/main_screen_run.h"
+#include "tests/support/file_times.h"
 
 namespace {
 
@@ -44,11 +45,13 @@ TEST(FileCommands, OpenRewindSaveUnderANewNameAndExportTheBuffer) {
     KorvaRunner korva = preparedRunner("open-save");
     const std::string song = songFile({"one", "two", "three"});
     writeBytes(korva.folder() / "FIXTURE.PNO", song);
+    setFixedFileTime(korva.folder() / "FIXTURE.PNO");
     const std::string script =
         std::string(kStartUp) +
         "snapshot empty.png\n"
         // F3, Open; the file list has the only song: Enter takes it.
-        "key F3\nwait 200\nkey o\nwait 500\nkey Enter\nwait 500\nsnapshot opened.png\n"
+        "key F3\nwait 200\nsnapshot functions.png\nkey o\nwait 500\nsnapshot open.png\n"
+        "key Enter\nwait 500\nsnapshot opened.png\n"
         "key Alt+p\nwait 300\nsnapshot player1.png\n"
         "key Right\nwait 300\nsnapshot player2.png\n"
         "key w\nwait 300\nsnapshot rewound.png\n"
@@ -62,14 +65,17 @@ TEST(FileCommands, OpenRewindSaveUnderANewNameAndExportTheBuffer) {
     KorvaRun run = korva.run({}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
 
-    const auto [empty, opened, player1, player2, rewound] = readSnapshots(
-        korva.folder(), {"empty.png", "opened.png", "player1.png", "player2.png", "rewound.png"});
-    for (const Snapshot* s : {&empty, &opened, &player1, &player2, &rewound})
+    const auto [functions, open, opened, player1, player2, rewound] = readSnapshots(
+        korva.folder(),
+        {"functions.png", "open.png", "opened.png", "player1.png", "player2.png", "rewound.png"});
+    for (const Snapshot* s : {&functions, &open, &opened, &player1, &player2, &rewound})
         ASSERT_TRUE(s->ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(functions, "file-functions-dialog"));
+    EXPECT_TRUE(matchesGolden(open, "open-song-dialog"));
     // The opened song's name is on the top line and its lyrics under the score.
-    EXPECT_FALSE(opened.sameAs(empty, 0, 0, 639, 7));
+    EXPECT_TRUE(matchesGolden(opened, "editor-song-opened"));
     // Right moves the measure bar to measure 2; REW brings measure 1 back exactly.
-    EXPECT_FALSE(player2.sameAs(player1, 0, 0, 639, 276));
+    EXPECT_TRUE(matchesGolden(player2, "player-measure-2"));
     EXPECT_TRUE(rewound == player1);
 
     // Saved under the new name, unchanged byte for byte; the buffer file is named after it.
@@ -121,7 +127,7 @@ TEST(FileCommands, UnsavedChangesAreAskedForAndNeverLostBehindACancelledSave) {
         readSnapshots(korva.folder(), {"modified.png", "question.png", "kept.png", "stayed.png"});
     for (const Snapshot* s : {&modified, &question, &kept, &stayed})
         ASSERT_TRUE(s->ok()) << run.errors;
-    EXPECT_GT(question.count(150, 130, 490, 230, kLightRed), 2000);
+    EXPECT_TRUE(matchesGolden(question, "save-changes-question"));
     EXPECT_TRUE(kept == modified);
     EXPECT_TRUE(stayed == modified);
     EXPECT_FALSE(std::filesystem::exists(korva.folder() / "afterquit.png"));

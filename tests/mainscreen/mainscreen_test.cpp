@@ -52,8 +52,7 @@ TEST(MainScreen, ModifiersQuitQuestionAndZoomInEditorMode) {
 
     // Alt+Q asks "Quit program ?" in a light red box; Cancel restores the screen with Editor
     // selected again in the mode box.
-    EXPECT_GT(quit.count(200, 130, 440, 230, kLightRed), 2000);
-    EXPECT_EQ(editor.count(200, 130, 440, 230, kLightRed), 0);
+    EXPECT_TRUE(matchesGolden(quit, "quit-question"));
     EXPECT_TRUE(cancelled == editor);
 
     // The configuration is written at the end with the defaults.
@@ -73,14 +72,12 @@ TEST(MainScreen, ModeBoxByMouseAndPlayerTitle) {
         readSnapshots(korva.folder(), {"editor.png", "player.png", "tutor.png", "back.png"});
     for (const Snapshot* s : {&editor, &player, &tutor, &back}) ASSERT_TRUE(s->ok()) << run.errors;
 
-    // The title box "K O R V A    P l a y e r" in white in Player and Tutor modes only.
-    EXPECT_FALSE(player.sameAs(editor, 8, 242, 569, 271));
-    EXPECT_FALSE(tutor.sameAs(player, 8, 242, 569, 271));
-    // Each mode has its own tool panel and mode box selection.
-    EXPECT_FALSE(player.sameAs(editor, 578, 8, 639, 276));
-    EXPECT_FALSE(tutor.sameAs(player, 578, 8, 639, 276));
-    // The Tutor's left panel holds "Sight-Read" and "Mes".
-    EXPECT_FALSE(tutor.sameAs(editor, 8, 101, 95, 139));
+    // Each mode has its own tool panel and mode box selection; the title box
+    // "K O R V A    P l a y e r" is in Player and Tutor modes only, and the Tutor's left panel
+    // holds "Sight-Read" and "Mes".
+    EXPECT_TRUE(matchesGolden(editor, "editor-screen"));
+    EXPECT_TRUE(matchesGolden(player, "player-screen"));
+    EXPECT_TRUE(matchesGolden(tutor, "tutor-screen"));
     // Back in Editor mode the screen is as it was.
     EXPECT_TRUE(back == editor);
 }

@@ -78,7 +78,7 @@ TEST(MeasureBar, ThumbShowsAThreeDigitMeasureNumberWhole) {
     int left = 640, right = -1;
     for (int y = kBarTop + 2; y <= kBarBottom - 2; ++y)
         for (int x = kChannelLeft; x <= kChannelRight; ++x)
-            if (last.at(x, y) == kBlack) {
+            if (last.colourAt(x, y) == kBlack) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }

@@ -13,13 +13,11 @@ Snapshot scoreAfter(const std::string& name, const std::string& song, const char
                     int rights) {
     KorvaRunner korva = preparedRunner(name);
     writeBytes(korva.folder() / "STEP.PNO", song);
-    std::string script = std::string(kStartUp) +
-                         "key F3\nwait 200\nkey o\nwait 500\nkey Enter\nwait 500\n" + modeKey +
-                         "\nwait 300\n";
+    std::string script = std::string(kStartUp) + kOpenOnlySong + modeKey + "\nwait 300\n";
     for (int i = 0; i < rights; ++i) script += "key Right\nwait 200\n";
     script += "snapshot score.png\nend\n";
     korva.run({}, script);
-    return readSnapshot(korva.folder() / "score.png");
+    return Snapshot(korva.folder() / "score.png");
 }
 
 bool sameScore(const Snapshot& a, const Snapshot& b) {
@@ -33,6 +31,7 @@ TEST(TutorStep, SkipsTiedOverAndSilentColumns) {
     const Snapshot secondColumn = scoreAfter("step-editor-1", song, "key Alt+e", 1);
     const Snapshot thirdColumn = scoreAfter("step-editor-2", song, "key Alt+e", 2);
     ASSERT_FALSE(sameScore(secondColumn, thirdColumn));
+    EXPECT_TRUE(matchesGolden(thirdColumn, "editor-third-column"));
 
     // The Tutor step passes over the column whose note continues a tie.
     EXPECT_TRUE(sameScore(scoreAfter("step-tutor", song, "key Alt+t", 1), thirdColumn));

@@ -1,7 +1,5 @@
 // Fuzz target: any bytes as a key table (first byte odd) or as the flat picture (even). A table
 // is read and every mark drawn and taken away again; a picture is read and put on the screen.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 #include "views/keyboard_view.h"
@@ -23,9 +22,9 @@ struct Aborted : std::runtime_error {
 };
 
 bool setUp() {
-    const std::string folder = "/tmp/korva-piano-fuzz-" + std::to_string(getpid());
-    if (std::system(("mkdir -p " + folder).c_str()) != 0 || chdir(folder.c_str()) != 0)
-        return false;
+    // The inputs are written into a folder of this run, removed when it ends.
+    static ScratchFolder scratch("piano-fuzz");
+    if (!scratch.ok()) return false;
     // A damaged picture ends the program through the hook: here it ends one input.
     programHooks.abortProgram = [](const char* text) { throw Aborted(text); };
     startGraphics();

@@ -13,14 +13,13 @@ namespace {
 
 // Opens PLAY.PNO through F3 (the only song of the folder) and switches mode.
 std::string openSongIn(const std::string& modeKey) {
-    return std::string(kStartUp) + "key F3\nwait 200\nkey o\nwait 500\nkey Enter\nwait 500\n" +
-           "key " + modeKey + "\nwait 500\n";
+    return std::string(kStartUp) + kOpenOnlySong + "key " + modeKey + "\nwait 500\n";
 }
 
 // The x of the measure scroll bar's thumb (its first pixel in the thumb colour).
 int thumbX(const Snapshot& s) {
     for (int x = 20; x < 560; ++x)
-        if (s.at(x, 229) == 0x00AAAA) return x;
+        if (s.colourAt(x, 229) == kCyan) return x;
     return -1;
 }
 
@@ -29,7 +28,7 @@ int keyboardChanges(const Snapshot& a, const Snapshot& b) {
     int changed = 0;
     for (int y = 277; y <= 335; ++y)
         for (int x = 0; x < 640; ++x)
-            if (a.at(x, y) != b.at(x, y)) ++changed;
+            if (a.rgbAt(x, y) != b.rgbAt(x, y)) ++changed;
     return changed;
 }
 
@@ -72,8 +71,8 @@ TEST(Playback, PlayerPlaysTheSongOnTimeMarkingKeysAndFollowingTheMeasures) {
         {"before.png", "first.png", "second.png", "measure1.png", "measure2.png", "after.png"});
     for (const Snapshot* s : {&before, &first, &second, &measure1, &measure2, &after})
         ASSERT_TRUE(s->ok());
-    // Key marks come with the notes and go with them.
-    EXPECT_GT(keyboardChanges(before, first), 0);
+    // Key marks come with the notes and go with them; the status line asks for a key to stop.
+    EXPECT_TRUE(matchesGolden(first, "player-playing"));
     EXPECT_GT(keyboardChanges(first, second), 0);
     EXPECT_EQ(keyboardChanges(before, after), 0);
     // The scroll bar moves on only when a measure's interrupts have passed; after PLAY the

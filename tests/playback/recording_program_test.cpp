@@ -28,9 +28,8 @@ TEST_P(RecordedPlay, NotesSoundOnTimeAtTheirPitch) {
     const Device& device = GetParam();
     KorvaRunner korva = preparedRunner(std::string("record") + device.option);
     writeToneSong(korva.folder());
-    const std::string script = std::string(kStartUp) +
-                               "key F3\nwait 200\nkey o\nwait 500\nkey Enter\nwait 500\n"
-                               "key Alt+P\nwait 500\nkey P\nwait 6000\nend\n";
+    const std::string script =
+        std::string(kStartUp) + kOpenOnlySong + "key Alt+P\nwait 500\nkey P\nwait 6000\nend\n";
     KorvaRun run = korva.run({device.option}, script, {"KORVA_AUDIO=wav:play.wav"});
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     ASSERT_NE(run.output.find(std::string(device.found) + " found...\n"), std::string::npos)

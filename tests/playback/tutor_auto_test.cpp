@@ -28,14 +28,13 @@ AutoRun runAuto(const std::string& name, const std::string& duringAuto) {
     KorvaRunner korva = preparedRunner(name);
     writePlaySong(korva.folder());
     writeTutorSettings(korva.folder());
-    const std::string script = std::string(kStartUp) +
-                               "key F3\nwait 200\nkey o\nwait 500\nkey Enter\nwait 500\n"
-                               "key Alt+T\nwait 500\nsnapshot before.png\nkey A\n" +
-                               duringAuto + "wait 6000\nsnapshot after.png\nend\n";
+    const std::string script = std::string(kStartUp) + kOpenOnlySong +
+                               "key Alt+T\nwait 500\nsnapshot before.png\nkey A\n" + duringAuto +
+                               "wait 6000\nsnapshot after.png\nend\n";
     AutoRun result;
     result.ons = noteOns(runOnLoopback(korva, script));
-    result.before = readSnapshot(korva.folder() / "before.png");
-    result.after = readSnapshot(korva.folder() / "after.png");
+    result.before = Snapshot(korva.folder() / "before.png");
+    result.after = Snapshot(korva.folder() / "after.png");
     return result;
 }
 

@@ -13,7 +13,9 @@ struct KorvaRun {
 
 class KorvaRunner {
   public:
-    explicit KorvaRunner(const std::string& name);  // a fresh run folder under the build folder
+    // A fresh run folder under the build folder, named for the running test and the name, that
+    // holds the delivered files and the keyboard pictures (so no run starts with the installer).
+    explicit KorvaRunner(const std::string& name);
     const std::filesystem::path& folder() const { return folder_; }
     // Writes the input script and runs korva with the arguments and extra environment settings,
     // behind a command prefix such as a timeout.
@@ -23,3 +25,10 @@ class KorvaRunner {
   private:
     std::filesystem::path folder_;
 };
+
+// The folder where the first run's installer made the keyboard pictures (and its snapshot
+// installer.png of what it asked).
+const std::filesystem::path& keyboardPictureFolder();
+
+std::string readBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);

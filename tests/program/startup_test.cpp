@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/program/run_korva.h"
+#include "tests/support/golden.h"
+#include "tests/support/snapshot.h"
 
 namespace {
 
@@ -45,15 +47,24 @@ TEST(Startup, UsageTextOpensNothingAndEndsWithStatusZero) {
 
 TEST(Startup, UnrecognizedArgumentsAreReportedAndStartUpGoesOn) {
     KorvaRunner korva("unrecognized");
-    // The key answers the keyboard picture installer of a first run.
-    KorvaRun run =
-        korva.run({"song.pno", "Q"}, "wait 200\nsnapshot start.png\nkey Enter\nwait 4000\nend\n");
+    // Each unrecognized argument holds start-up for a second; the start-up picture follows.
+    KorvaRun run = korva.run({"song.pno", "Q"}, "wait 3000\nsnapshot start.png\nwait 3000\nend\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_NE(run.output.find("unrecognized command Q...\nunrecognized command song.pno...\n"),
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("KORVA v1.1a - "), std::string::npos) << run.output;
-    EXPECT_TRUE(std::filesystem::exists(korva.folder() / "start.png"));
+    EXPECT_TRUE(matchesGolden(Snapshot(korva.folder() / "start.png"), "start-up-picture"));
+}
+
+TEST(Startup, FirstRunAsksBeforeMakingTheKeyboardPictures) {
+    // The first run that made the keyboard pictures for every program test showed what it was
+    // about to do and waited for a key.
+    EXPECT_TRUE(
+        matchesGolden(Snapshot(keyboardPictureFolder() / "installer.png"), "piano-installer"));
+    // A key pressed while it worked asked whether to abort.
+    EXPECT_TRUE(matchesGolden(Snapshot(keyboardPictureFolder() / "abort-question.png"),
+                              "piano-installer-abort-question"));
 }
 
 TEST(Startup, NoDisplayEndsWithTheSurfaceErrorText) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/midi_host/midi_host.h"
 #include "sound/sound_device.h"
 #include "tests/sound/wav_recording.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -26,20 +28,15 @@ class RecordingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::setClockMode(platform::ClockMode::Virtual);
-        folder = std::filesystem::temp_directory_path() /
-                 ("korva-recording-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(folder);
-        previous = std::filesystem::current_path();
+        scratch.emplace("recording");
+        ASSERT_TRUE(scratch->ok());
+        folder = scratch->path();
         // The Sound Blaster reads its bank from the current folder, as the run folder has it.
         std::filesystem::current_path(std::getenv("KORVA_SHARE_DIR"));
         wav = (folder / "out.wav").string();
     }
 
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { scratch.reset(); }
 
     void start(int16_t device, const std::string& midi = "none", const std::string& log = "") {
         platform::MachineConfig config;
@@ -60,7 +57,8 @@ class RecordingTest : public ::testing::Test {
 
     void wait(unsigned ms) { platform::advanceClock(uint64_t{ms} * 1000); }
 
-    std::filesystem::path folder, previous;
+    std::optional<ScratchFolder> scratch;
+    std::filesystem::path folder;
     std::string wav;
     SoundDriver driver;
     int16_t type = 0;

@@ -1,6 +1,4 @@
 // Fuzz target: any bytes as a bitmap picture, read and drawn, and shown as the start-up logo.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +7,14 @@
 
 #include "piano3d/bmp_picture.h"
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 bool setUp() {
-    const std::string folder = "/tmp/korva-bmp-fuzz-" + std::to_string(getpid());
-    std::string command = "mkdir -p " + folder;
-    if (std::system(command.c_str()) != 0 || chdir(folder.c_str()) != 0) return false;
+    // The inputs are written into a folder of this run, removed when it ends.
+    static ScratchFolder scratch("bmp-fuzz");
+    if (!scratch.ok()) return false;
     return platform::graphInit() == platform::grOk;
 }
 

@@ -1,12 +1,11 @@
 // Fuzz target: any bytes as a sprite file, read record by record, loaded by number and drawn.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
 
 #include "platform/surface.h"
+#include "tests/support/scratch_folder.h"
 #include "ui/hooks.h"
 #include "ui/sprite.h"
 
@@ -15,9 +14,9 @@ namespace {
 void quiet(const char*) {}
 
 bool setUp() {
-    const std::string folder = "/tmp/korva-sprite-fuzz-" + std::to_string(getpid());
-    std::string command = "mkdir -p " + folder;
-    if (std::system(command.c_str()) != 0 || chdir(folder.c_str()) != 0) return false;
+    // The inputs are written into a folder of this run, removed when it ends.
+    static ScratchFolder scratch("sprite-fuzz");
+    if (!scratch.ok()) return false;
     programHooks.showMessage = quiet;
     return platform::graphInit() == platform::grOk;
 }

@@ -1,5 +1,5 @@
-// A fresh temporary folder for a test to work in: made and entered when constructed, left and
-// removed when destroyed, the previous current folder coming back.
+// A fresh temporary folder for a test to work in: made (and entered, unless asked not to) when
+// constructed, left and removed when destroyed, the previous current folder coming back.
 #pragma once
 
 #include <stdlib.h>
@@ -10,12 +10,15 @@
 
 class ScratchFolder {
   public:
-    // /tmp/korva-<tag>-XXXXXX; ok() tells whether it could be made and entered.
-    explicit ScratchFolder(const std::string& tag) : previous_(std::filesystem::current_path()) {
+    enum class Enter { yes, no };
+
+    // /tmp/korva-<tag>-XXXXXX; ok() tells whether it could be made (and entered).
+    explicit ScratchFolder(const std::string& tag, Enter enter = Enter::yes)
+        : previous_(std::filesystem::current_path()) {
         std::string pattern = "/tmp/korva-" + tag + "-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) return;
         std::error_code error;
-        std::filesystem::current_path(pattern, error);
+        if (enter == Enter::yes) std::filesystem::current_path(pattern, error);
         if (!error) path_ = pattern;
     }
     ~ScratchFolder() {

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/mouse.h"
 #include "platform/surface.h"
+#include "tests/support/file_times.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/toolkit/toolkit_session.h"
 #include "ui/dialog.h"
 #include "ui/graphics.h"
@@ -30,8 +33,9 @@ class FileDialog : public ToolkitSession {
   protected:
     void SetUp() override {
         ToolkitSession::SetUp();
-        root_ = fs::current_path() / "toolkit-drive";
-        fs::remove_all(root_);
+        scratch_.emplace("toolkit-drive");
+        ASSERT_TRUE(scratch_->ok());
+        root_ = scratch_->path();
         fs::create_directories(root_ / "songs" / "sub");
         fs::create_directories(root_ / "many");
         for (const char* name : {"alpha.pno", "Moonlight Sonata.pno", "mixedCase.Pno", "m2.pno",
@@ -44,7 +48,6 @@ class FileDialog : public ToolkitSession {
             std::snprintf(name, sizeof name, "Take %03d of the song.pno", i);
             touch(root_ / "many" / name);
         }
-        oldCwd_ = fs::current_path();
         setenv("KORVA_DRIVE_C", root_.c_str(), 1);
         fs::current_path(root_ / "songs");
         forgetDialogLocation();
@@ -54,11 +57,14 @@ class FileDialog : public ToolkitSession {
     }
     void TearDown() override {
         programHooks = savedHooks_;
-        fs::current_path(oldCwd_);
         unsetenv("KORVA_DRIVE_C");
+        scratch_.reset();
         ToolkitSession::TearDown();
     }
-    static void touch(const fs::path& path) { std::ofstream(path) << "x"; }
+    static void touch(const fs::path& path) {
+        std::ofstream(path) << "x";
+        setFixedFileTime(path);
+    }
     // The DOS names of the folder's files that match the pattern, sorted.
     static std::vector<std::string> dosNames(const char* pattern) {
         std::vector<std::string> names;
@@ -76,7 +82,8 @@ class FileDialog : public ToolkitSession {
         return folder;
     }
 
-    fs::path root_, oldCwd_;
+    std::optional<ScratchFolder> scratch_;
+    fs::path root_;
     ProgramHooks savedHooks_{};
 };
 
@@ -87,9 +94,7 @@ TEST_F(FileDialog, ListsTheFolderWithAliasesAndChoosesByLetterAndEnter) {
                             [](const std::string& n) { return n.find('~') != std::string::npos; }));
     paintScreen(1);
     const std::string shot = snapshotPath("directory");
-    std::vector<std::string> script = {"wait 50", "snapshot " + shot};
-    for (const std::string& line : keys({"m", "Enter"})) script.push_back(line);
-    play(script);
+    play("wait 50\nsnapshot " + shot + "\n" + keys({"m", "Enter"}));
     TextString pattern("*.PNO"), path("");
     EXPECT_EQ(chooseFile(0, "Open Song", pattern, path), 0);
     // M finds the first M name after the selection (the first row).
@@ -98,8 +103,9 @@ TEST_F(FileDialog, ListsTheFolderWithAliasesAndChoosesByLetterAndEnter) {
     EXPECT_EQ(std::string(path.text()), "C:\\SONGS\\" + *m);
     EXPECT_EQ(programFolder(), "SONGS");
 
-    Snapshot s;
-    ASSERT_TRUE(s.load(shot));
+    const Snapshot s(shot);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(matchesGolden(s, "directory-dialog-open"));
     EXPECT_EQ(s.colourAt(151, 60), 15);  // the window
     EXPECT_EQ(s.colourAt(150, 60), 1);
     // Five rows of names, the first selected (colour 13 behind white text), then black.
@@ -134,10 +140,14 @@ TEST_F(FileDialog, LetterSearchWrapsToTheTop) {
 }
 
 TEST_F(FileDialog, TypedNameInSaveModeBecomesTheFullPathWithExtension) {
-    play(keys({"T", "E", "S", "T", "Enter"}));
+    paintScreen(1);
+    const std::string shot = snapshotPath("directory-save");
+    play("wait 50\nsnapshot " + shot + "\n" + keys({"T", "E", "S", "T", "Enter"}));
     TextString pattern("*.PNO"), path("SONG.PNO");
     EXPECT_EQ(chooseFile(3, "Save Song", pattern, path), 0);
     EXPECT_STREQ(path.text(), "C:\\SONGS\\TEST.PNO");
+    // The name field proposes the song's name.
+    EXPECT_TRUE(matchesGolden(Snapshot(shot), "directory-dialog-save"));
 
     struct Case {
         int mode;
@@ -225,13 +235,13 @@ TEST_F(FileDialog, MouseDoubleClickChoosesAndOutsidePressLeavesTheList) {
     platform::mouseSetPresent(true);
     mouseReset();
     // Row 2 of the file list spans y 173 to 183.
-    play({"wait 50", "dclick left 200 177", "wait 400"});
+    play("wait 50\ndclick left 200 177\nwait 400\n");
     TextString pattern("*.PNO"), path("");
     EXPECT_EQ(chooseFile(0, "Open", pattern, path), 0);
     EXPECT_EQ(std::string(path.text()), "C:\\SONGS\\" + names[2]);
 
     // The first click on Cancel only leaves the list; the second cancels.
-    play({"wait 50", "click left 370 310", "wait 400", "click left 370 310", "wait 400"});
+    play("wait 50\nclick left 370 310\nwait 400\nclick left 370 310\nwait 400\n");
     EXPECT_EQ(chooseFile(0, "Open", pattern, path), 1);
     platform::mouseSetPresent(false);
     mouseReset();

@@ -23,10 +23,11 @@ TEST_F(Boxes, OneLineMessageBoxAndItsOkButton) {
     inputEvent.code = 77;
     inputEvent.kind = 2;
     const std::string shot = snapshotPath("message");
-    play({"wait 50", "snapshot " + shot, "key Enter", "wait 30"});
+    play("wait 50\nsnapshot " + shot + "\nkey Enter\nwait 30\n");
     showMessage("0123456789");
-    Snapshot s;
-    ASSERT_TRUE(s.load(shot));
+    const Snapshot s(shot);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(matchesGolden(s, "message-box"));
     // The outline from 229 to 449 and 140 to 191, the bevel inside it, the face.
     EXPECT_EQ(s.colourAt(229, 140), 0);
     EXPECT_EQ(s.colourAt(449, 191), 0);
@@ -57,10 +58,11 @@ TEST_F(Boxes, ThreeLinesMakeABox73High) {
     paintScreen(1);
     const char* lines[] = {"First line", "Second", "Third"};
     const std::string shot = snapshotPath("lines");
-    play({"wait 50", "snapshot " + shot, "key Esc", "wait 30"});
+    play("wait 50\nsnapshot " + shot + "\nkey Esc\nwait 30\n");
     showLines(lines, 3);
-    Snapshot s;
-    ASSERT_TRUE(s.load(shot));
+    const Snapshot s(shot);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(matchesGolden(s, "message-box-three-lines"));
     EXPECT_EQ(s.colourAt(300, 140), 0);
     EXPECT_EQ(s.colourAt(300, 213), 0);
     EXPECT_EQ(s.colourAt(300, 214), 1);
@@ -103,27 +105,39 @@ TEST_F(Boxes, YesNoCancelButtonsAndAClick) {
     paintScreen(1);
     const std::string shot = snapshotPath("yes-no-cancel");
     // Three buttons from x = 229 + (220 - 200) / 2 = 239, 70 apart; click No.
-    play({"wait 50", "snapshot " + shot, "click left 330 175", "wait 300"});
+    play("wait 50\nsnapshot " + shot + "\nclick left 330 175\nwait 300\n");
     platform::mouseSetPresent(true);
     mouseReset();
     EXPECT_EQ(askYesNoCancel("Keep it ?"), 1);
     platform::mouseSetPresent(false);
     mouseReset();
-    Snapshot s;
-    ASSERT_TRUE(s.load(shot));
+    const Snapshot s(shot);
+    ASSERT_TRUE(s.ok());
+    EXPECT_TRUE(matchesGolden(s, "yes-no-cancel-question"));
     EXPECT_EQ(s.colourAt(245, 170), 3);   // Yes
     EXPECT_EQ(s.colourAt(315, 170), 3);   // No
     EXPECT_EQ(s.colourAt(385, 170), 4);   // Cancel
     EXPECT_EQ(s.colourAt(304, 175), 12);  // the gap between Yes and No
 }
 
+TEST_F(Boxes, OkCancelQuestion) {
+    paintScreen(1);
+    const std::string shot = snapshotPath("ok-cancel");
+    play("wait 50\nsnapshot " + shot + "\n" + keys({"Esc"}));
+    EXPECT_EQ(askOkCancel("Save file <A.PNO> ? "), 1);
+    EXPECT_TRUE(matchesGolden(Snapshot(shot), "ok-cancel-question"));
+    EXPECT_EQ(platform::pagePixel(0, 320, 175), 1);
+}
+
 TEST_F(Boxes, PromptBoxTakesOnlyItsKeys) {
     paintScreen(1);
-    play(keys({"x", "Enter", "n"}));
+    const std::string shot = snapshotPath("prompt");
+    play("wait 50\nsnapshot " + shot + "\n" + keys({"x", "Enter", "n"}));
     KeyResult result;
     promptBox(result, "Clear <A.PNO> before save ? (Y/N): ", "YN\033");
     EXPECT_EQ(result.code, 'N');
     EXPECT_EQ(result.kind, 1);
+    EXPECT_TRUE(matchesGolden(Snapshot(shot), "prompt-box"));
     EXPECT_EQ(platform::pagePixel(0, 320, 150), 1);
 }
 

@@ -1,7 +1,5 @@
 #include "tests/toolkit/toolkit_session.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +7,6 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/events.h"
-#include "platform/script.h"
 #include "platform/surface.h"
 #include "ui/dialog.h"
 #include "ui/graphics.h"
@@ -37,55 +34,15 @@ void ToolkitSession::TearDown() {
     endGraphics();
 }
 
-void ToolkitSession::play(const std::vector<std::string>& lines) {
-    std::string script;
-    for (const std::string& line : lines) script += line + "\n";
-    std::string error;
-    ASSERT_TRUE(platform::loadScript(script, error)) << error;
-}
-
-std::vector<std::string> ToolkitSession::keys(const std::vector<std::string>& names) {
-    std::vector<std::string> lines{"wait 30"};
-    for (const std::string& name : names) {
-        lines.push_back("key " + name);
-        lines.push_back("wait 30");
-    }
-    return lines;
-}
-
 std::string ToolkitSession::snapshotPath(const std::string& name) {
-    return (snapshotFolder / (name + ".png")).string();
+    // A picture left by an earlier run must not stand in for one this run failed to write.
+    const std::filesystem::path path = snapshotFolder / (name + ".png");
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    return path.string();
 }
 
 void ToolkitSession::paintScreen(int colour) {
     platform::setFillStyle(platform::SOLID_FILL, colour);
     platform::bar(0, 0, 639, 349);
-}
-
-bool Snapshot::load(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    rgb_.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, rgb_.data(), 0, nullptr)) return false;
-    width_ = static_cast<int>(image.width);
-    height_ = static_cast<int>(image.height);
-    return true;
-}
-
-int Snapshot::colourAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
-    const unsigned char* p = &rgb_[3 * (static_cast<std::size_t>(y) * width_ + x)];
-    const uint32_t rgb = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-    for (int c = 0; c < 16; ++c)
-        if (platform::paletteRgb(c) == rgb) return c;
-    return -1;
-}
-
-int Snapshot::count(int x1, int y1, int x2, int y2, int colour) const {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += colourAt(x, y) == colour;
-    return n;
 }

@@ -7,28 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden.h"
+#include "tests/support/script_player.h"
+#include "tests/support/snapshot.h"
+
 class ToolkitSession : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Script lines run while the box waits; "wait 30" separates every key.
-    static void play(const std::vector<std::string>& lines);
-    // Lines for typing keys one at a time, and for a snapshot into the build folder.
-    static std::vector<std::string> keys(const std::vector<std::string>& names);
+    // Script lines run while the box waits.
+    static void play(const std::string& script) { playScript(script); }
+    static std::string keys(const std::vector<std::string>& names) { return script::keys(names); }
+    // A snapshot file in the build folder.
     static std::string snapshotPath(const std::string& name);
     // Fills the screen with a colour to see what a box covers and restores.
     static void paintScreen(int colour);
-};
-
-// A snapshot of page 0 read back as palette colours.
-class Snapshot {
-  public:
-    bool load(const std::string& path);
-    int colourAt(int x, int y) const;  // -1 outside or for a colour not in the palette
-    int count(int x1, int y1, int x2, int y2, int colour) const;
-
-  private:
-    int width_ = 0, height_ = 0;
-    std::vector<unsigned char> rgb_;
 };
