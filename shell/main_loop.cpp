@@ -1,6 +1,7 @@
 #include "shell/main_loop.h"
 
 #include "platform/clock.h"
+#include "shell/control_list.h"
 #include "shell/controls.h"
 #include "shell/modes.h"
 #include "song/song.h"
@@ -13,23 +14,6 @@
 WaitHooks waitHooks;
 
 namespace {
-
-constexpr int kMaxList = 16;
-
-// A null-terminated list of controls.
-struct ControlList {
-    Region* items[kMaxList] = {};
-    int count = 0;
-    void add(Region* control) {
-        if (count < kMaxList - 1) items[count++] = control;
-    }
-    // Nonzero when a control took the event.
-    int offer() const {
-        for (int i = 0; i < count; ++i)
-            if (dispatch(*items[i]) != 0) return 1;
-        return 0;
-    }
-};
 
 ControlList alwaysList, editorList, playerList, tutorList, functionKeyList, ctrlKeyList, viewList;
 
