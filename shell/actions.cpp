@@ -36,10 +36,10 @@ void toggleRestNote() {
     c.restsEntered = !c.restsEntered;
     if (c.restsEntered) {
         c.restNoteSwitch.setText("Note");
-        c.restNoteSwitch.hotKey = 0x31;
+        c.restNoteSwitch.hotKey = kScanAltN;
     } else {
         c.restNoteSwitch.setText("Rest");
-        c.restNoteSwitch.hotKey = 0x13;
+        c.restNoteSwitch.hotKey = kScanAltR;
     }
     drawToolPanel();
 }
@@ -52,7 +52,9 @@ void highlightNoteItem(int index, bool on) {
 
 void chooseNoteItem() {
     // Duration types of the note tool bar's cells, row by row.
-    static const int16_t kDurations[10] = {7, 8, 5, 6, 3, 4, 1, 2, 9, 0};
+    static const int16_t kDurations[10] = {
+        kHalfNote,     kDottedHalf,    kQuarterNote,     kDottedQuarter, kEighthNote,
+        kDottedEighth, kSixteenthNote, kDottedSixteenth, kWholeNote,     kThirtySecondNote};
     MainControls& c = *controls;
     int chosen = -1;
     for (int i = 0; i < 10; ++i)
@@ -74,9 +76,7 @@ void spacePlay() {
     if (currentMode == kModePlayer) play = &controls->playerItems[0];
     if (currentMode == kModeTutor) play = &controls->tutorPlayButton;
     if (play == nullptr) return;
-    inputEvent.source = 0;
-    inputEvent.code = play->hotKey;
-    inputEvent.kind = play->hotKeyKind;
+    setKeyEvent(play->hotKeyKind, play->hotKey);
     dispatch(*play);
 }
 
@@ -106,9 +106,7 @@ void zoom() {
 }
 
 void openMenu() {
-    inputEvent.source = 0;
-    inputEvent.kind = 2;
-    inputEvent.code = 0x71;
+    setKeyEvent(kKeyExtended, kScanAltF10);
     dispatch(controls->menuTitle);
 }
 

@@ -98,8 +98,7 @@ int fileFunctionsDialog() {
         okButton.keyEnabled = 0;
         for (;;) {
             waitEvent();
-            if (inputEvent.source == 0 && inputEvent.kind == 1 &&
-                (inputEvent.code == 'I' || inputEvent.code == 'E')) {
+            if (isKeyEvent(kKeyCharacter, 'I') || isKeyEvent(kKeyCharacter, 'E')) {
                 active = inputEvent.code == 'I' ? 1 : 2;
                 drawHeading(1, "Import", active == 1);
                 drawHeading(2, "Export", active == 2);

@@ -135,7 +135,7 @@ void runProgram(int argc, const char* const* argv) {
     loadConfig(globalConfig, configPath.c_str());
     tutorMeasureCount = globalConfig.tutorMeasureCount;
     showTutorMeasureCount();
-    entryDuration = 5;
+    entryDuration = kQuarterNote;
     drawWholeScreen();
 
     cornerImage->setRect(0, 0, 16, 16);

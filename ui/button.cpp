@@ -35,8 +35,8 @@ bool Button::clicked() const {
 }
 
 bool Button::hotKeyPressed() const {
-    return keyEnabled == 1 && inputEvent.source == 0 && hotKeyKind == inputEvent.kind &&
-           hotKey == inputEvent.code;
+    return keyEnabled == 1 && inputEvent.source == kEventKeyboard &&
+           hotKeyKind == inputEvent.kind && hotKey == inputEvent.code;
 }
 
 int Button::press(bool waitPressed) {

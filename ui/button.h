@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ui/hooks.h"
 #include "ui/panel.h"
 
 using ButtonAction = void (*)();
@@ -34,7 +35,7 @@ class Button : public Panel {
     ButtonAction action = nullptr;
     int16_t hotKey = 0;
     int16_t underline = -1;
-    int16_t hotKeyKind = 1;
+    int16_t hotKeyKind = kKeyCharacter;
     int16_t pressedFace = 0;
     int16_t pressedText = 0;
     int16_t keyEnabled = 1;

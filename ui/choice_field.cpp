@@ -27,15 +27,14 @@ int16_t ChoiceField::edit() {
     for (;;) {
         waitEvent();
         int next = -1;
-        if (inputEvent.source == 0) {
-            if (inputEvent.kind == 1 && inputEvent.code == kKeyEnter) break;
-            if (inputEvent.kind == 1 && inputEvent.code == kKeyEscape) {
+        if (isKeyEvent()) {
+            if (isKeyEvent(kKeyCharacter, kKeyEnter)) break;
+            if (isKeyEvent(kKeyCharacter, kKeyEscape)) {
                 cancelled = true;
                 next = start;
-            } else if ((inputEvent.kind == 1 && inputEvent.code == kKeySpace) ||
-                       (inputEvent.kind == 2 && inputEvent.code == kScanUp)) {
+            } else if (isKeyEvent(kKeyCharacter, kKeySpace) || isKeyEvent(kKeyExtended, kScanUp)) {
                 next = choice + 1 < choiceCount ? choice + 1 : 0;
-            } else if (inputEvent.kind == 2 && inputEvent.code == kScanDown) {
+            } else if (isKeyEvent(kKeyExtended, kScanDown)) {
                 next = choice > 0 ? choice - 1 : choiceCount - 1;
             }
         } else {

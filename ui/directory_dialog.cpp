@@ -22,7 +22,6 @@ constexpr int kLeft = 151, kTop = 60, kRight = 484, kBottom = 330;
 constexpr int kPathX = 166, kPathY = 275, kInfoY = 286;
 constexpr std::size_t kPathChars = 38;
 constexpr int kHelpContext = 11;
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 
 // Where the dialog was last left: drive (-1 for none yet) and folder below the root.
 int rememberedDrive = -1;
@@ -125,7 +124,7 @@ class DirectoryDialog {
 bool DirectoryDialog::open() {
     if (!files_.allocated() || !folders_.allocated()) {
         programHooks.releaseMemory();
-        programHooks.showMessage(kNoMemory);
+        programHooks.showMessage(kNotEnoughMemory);
         return false;
     }
     if (okButton.text.length() == 0) buildDialogButtons();
@@ -322,13 +321,11 @@ int DirectoryDialog::run() {
         if (pending_ != Focus::Other) {
             const char key = pending_ == Focus::Name ? 'N' : pending_ == Focus::Files ? 'F' : 'D';
             pending_ = Focus::Other;
-            inputEvent.source = 0;
-            inputEvent.code = key;
-            inputEvent.kind = 1;
+            setKeyEvent(kKeyCharacter, key);
         } else {
             waitEvent();
         }
-        if (inputEvent.source == 0 && inputEvent.kind == 1 && inputEvent.code == kKeyTab) {
+        if (isKeyEvent(kKeyCharacter, kKeyTab)) {
             requestFocus(nextFocus(focus_));
             continue;
         }

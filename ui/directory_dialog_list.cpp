@@ -193,8 +193,8 @@ int DirectoryList::run() {
     for (;;) {
         waitEvent();
         if (dispatch(okButton) != 0) return 0;
-        if (inputEvent.source == 0) {
-            if (inputEvent.kind == 1) {
+        if (inputEvent.source == kEventKeyboard) {
+            if (inputEvent.kind == kKeyCharacter) {
                 if (inputEvent.code == kKeyEscape) return 1;
                 if (inputEvent.code == kKeyTab) return 3;
                 if (isLetterOrDigit(inputEvent.code)) {

@@ -76,9 +76,7 @@ int waitForButton(Button* const* buttons, int count, bool escapeEnds) {
         for (int i = 0; i < count && chosen < 0; ++i)
             if (dispatch(*buttons[i]) != 0) chosen = i;
         if (chosen >= 0) break;
-        if (escapeEnds && inputEvent.source == 0 && inputEvent.kind == 1 &&
-            inputEvent.code == kKeyEscape)
-            break;
+        if (escapeEnds && isKeyEvent(kKeyCharacter, kKeyEscape)) break;
     }
     inputEvent = saved;
     return chosen;

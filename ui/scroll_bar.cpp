@@ -210,7 +210,7 @@ int ScrollBar::handleKey() {
         step(-firstStep());
         return 1;
     }
-    if (inputEvent.source != 0 || inputEvent.kind != 2) return 0;
+    if (inputEvent.source != kEventKeyboard || inputEvent.kind != kKeyExtended) return 0;
     const int code = inputEvent.code;
     if (code == homeKey) {
         current = minimum;
