@@ -1,5 +1,4 @@
 // The play buttons of the three modes and the Tutor's chord sounding.
-#include "platform/clock.h"
 #include "shell/actions.h"
 #include "shell/controls.h"
 #include "song/song.h"
@@ -16,12 +15,7 @@ void playerPlay() {
     if (theSong == nullptr) return;
     playSong(*theSong, 999, false);
     // STOP shows for a moment that the music has ended.
-    TwoTextButton& stop = controls->playerItems[2];
-    stop.pressed = 1;
-    stop.draw();
-    platform::delayMs(200);
-    stop.pressed = 0;
-    stop.draw();
+    flashButton(controls->playerItems[2]);
 }
 
 void tutorPlay() {

@@ -13,6 +13,13 @@ ChoiceField::ChoiceField(int left, int top, int right, int bottom, const char* l
     setChoice(initialChoice);
 }
 
+ChoiceField::ChoiceField(const FieldSpec& spec, const char* const* choiceTexts, int count,
+                         int initialChoice)
+    : ChoiceField(spec.bounds.x1, spec.bounds.y1, spec.bounds.x2, spec.bounds.y2, spec.label,
+                  spec.labelFace, spec.labelText, spec.key, spec.underline, spec.keyKind,
+                  spec.labelPressedText, spec.maxLength, spec.valueBackground, spec.valueColour,
+                  choiceTexts, count, initialChoice) {}
+
 void ChoiceField::setChoice(int index) {
     if (choiceCount <= 0 || choices == nullptr) return;
     if (index < 0 || index >= choiceCount) index = 0;

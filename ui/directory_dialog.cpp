@@ -4,11 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/dos.h"
-#include "platform/far_heap.h"
 #include "platform/surface.h"
 #include "ui/dialog.h"
+#include "ui/dialog_scope.h"
 #include "ui/directory_dialog_list.h"
 #include "ui/dos_name.h"
 #include "ui/entry_field.h"
@@ -78,13 +77,26 @@ class DirectoryDialog {
           title_(title),
           pattern_(pattern),
           path_(path),
-          nameField_(166, 95, 466, 120, "Name ", 7, 0, 'N', 0, 1, 15, "", 27, 0, 15),
-          fileLabel_(166, 125, 198, 140, "File", 7, 0, 0, nullptr, 'F', 0, 1, 7, 15),
-          folderLabel_(342, 125, 414, 140, "Directory", 7, 0, 0, nullptr, 'D', 0, 1, 7, 15),
+          nameField_({.bounds = {166, 95, 466, 120},
+                      .label = "Name ",
+                      .key = 'N',
+                      .underline = 0,
+                      .maxLength = 27}),
+          fileLabel_({.bounds = {166, 125, 198, 140},
+                      .caption = "File",
+                      .bevel = 0,
+                      .key = 'F',
+                      .underline = 0}),
+          folderLabel_({.bounds = {342, 125, 414, 140},
+                        .caption = "Directory",
+                        .bevel = 0,
+                        .key = 'D',
+                        .underline = 0}),
           files_(166, 145, 306, 265, kPathX, kInfoY),
           folders_(342, 145, 452, 265, kPathX, kInfoY),
-          fileArea_(166, 145, 323, 265, "", 0, 0, 0, nullptr, 0, -1, 1, 0, 0),
-          folderArea_(342, 145, 469, 265, "", 0, 0, 0, nullptr, 0, -1, 1, 0, 0) {
+          // Invisible: a click anywhere on a list or its bar gives that list the focus.
+          fileArea_({.bounds = {166, 145, 323, 265}, .bevel = 0}),
+          folderArea_({.bounds = {342, 145, 469, 265}, .bevel = 0}) {
         nameField_.clickValue = kKeyEscape;
         nameField_.exitKey3 = kKeyTab;
     }
@@ -92,7 +104,7 @@ class DirectoryDialog {
     int run();
 
   private:
-    bool open();
+    void open();
     void close();
     void refill();
     void drawPathLine();
@@ -113,30 +125,13 @@ class DirectoryDialog {
     DirectoryList files_, folders_;
     KeyButton fileArea_, folderArea_;
     Location program_;
-    void* savedScreen_ = nullptr;
-    uint16_t savedSize_ = 0;
-    platform::Viewport viewport_{};
+    DialogScope* scope_ = nullptr;
     std::string result_;
     Focus focus_ = Focus::Other;
     Focus pending_ = Focus::Other;
 };
 
-bool DirectoryDialog::open() {
-    if (!files_.allocated() || !folders_.allocated()) {
-        programHooks.releaseMemory();
-        programHooks.showMessage(kNotEnoughMemory);
-        return false;
-    }
-    if (okButton.text.length() == 0) buildDialogButtons();
-    const unsigned size = platform::imageSize(kLeft, kTop, kRight, kBottom);
-    if (size != 0xFFFF && size != 0) {
-        savedScreen_ = platform::farMalloc(size);
-        savedSize_ = static_cast<uint16_t>(size);
-    }
-    viewport_ = platform::getViewport();
-    platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
-    if (savedScreen_ != nullptr) platform::getImage(kLeft, kTop, kRight, kBottom, savedScreen_);
-    helpContext = kHelpContext;
+void DirectoryDialog::open() {
     dialogFrame(kLeft, kTop, kRight, kBottom, title_, true, true, true);
 
     program_ = currentLocation();
@@ -159,7 +154,6 @@ bool DirectoryDialog::open() {
     }
     refill();
     drawControls();
-    return true;
 }
 
 void DirectoryDialog::refill() {
@@ -195,15 +189,6 @@ void DirectoryDialog::close() {
     if (!changeTo(program_)) showSystemError();
     files_.clear();
     folders_.clear();
-    if (savedScreen_ != nullptr) {
-        platform::putImage(kLeft, kTop, savedScreen_, platform::COPY_PUT);
-        platform::farFree(savedScreen_);
-        savedScreen_ = nullptr;
-    } else {
-        redrawMainScreen();
-    }
-    helpContext = 0;
-    platform::setViewport(viewport_.x1, viewport_.y1, viewport_.x2, viewport_.y2, viewport_.clip);
 }
 
 Focus DirectoryDialog::nextFocus(Focus from) const {
@@ -266,11 +251,7 @@ int DirectoryDialog::interpretName() {
     }
     result_ = folderText(currentLocation()) + name;
     if (parts.extension.empty()) result_ += defaultExtension(mode_);
-    okButton.pressed = 1;
-    okButton.draw();
-    platform::delayMs(200);
-    okButton.pressed = 0;
-    okButton.draw();
+    flashButton(okButton);
     return 0;
 }
 
@@ -300,7 +281,7 @@ void DirectoryDialog::runFolders() {
 
 void DirectoryDialog::help() {
     changeTo(program_);
-    savedScreen_ = dialogHooks.showHelp(savedScreen_, savedSize_);
+    scope_->showHelp();
     if (!changeTo(Location{rememberedDrive, rememberedFolder})) {
         showSystemError();
         changeTo(program_);
@@ -311,7 +292,16 @@ void DirectoryDialog::help() {
 }
 
 int DirectoryDialog::run() {
-    if (!open()) return 1;
+    if (!files_.allocated() || !folders_.allocated()) {
+        programHooks.releaseMemory();
+        programHooks.showMessage(kNotEnoughMemory);
+        return 1;
+    }
+    if (okButton.text.length() == 0) buildDialogButtons();
+    DialogScope scope(
+        {.x1 = kLeft, .y1 = kTop, .x2 = kRight, .y2 = kBottom, .helpContext = kHelpContext});
+    scope_ = &scope;
+    open();
     if (isSaveMode(mode_) || files_.count() == 0)
         requestFocus(Focus::Name);
     else

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
 #include "ui/dialog.h"
@@ -39,7 +38,7 @@ bool canEnter(const char* name) {
 
 DirectoryList::DirectoryList(int left, int top, int right, int bottom, int infoLeft, int infoTop)
     : box(left, top, right, bottom, "", 7, 0, 1),
-      bar(right + 1, top, right + 17, bottom, 1, 1, kVisibleRows, 1, 7, 7, 7, 7, 1, 1),
+      bar({.bounds = {right + 1, top, right + 17, bottom}, .page = kVisibleRows}),
       infoX_(infoLeft),
       infoY_(infoTop) {
     box.pressed = 1;
@@ -211,11 +210,7 @@ int DirectoryList::run() {
                        mouseEvent == kMouseLeftHeld)) {
             select(rowAt(mouseY));
             if (mouseEvent == kMouseLeftDouble) {
-                okButton.pressed = 1;
-                okButton.draw();
-                platform::delayMs(200);
-                okButton.pressed = 0;
-                okButton.draw();
+                flashButton(okButton);
                 return 0;
             }
             continue;

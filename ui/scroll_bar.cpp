@@ -35,6 +35,11 @@ ScrollBar::ScrollBar(int left, int top, int right, int bottom, int low, int high
     layout();
 }
 
+ScrollBar::ScrollBar(const ScrollBarSpec& spec)
+    : ScrollBar(spec.bounds.x1, spec.bounds.y1, spec.bounds.x2, spec.bounds.y2, spec.minimum,
+                spec.maximum, spec.page, spec.vertical ? 1 : 0, spec.trackFace, spec.arrowFace,
+                spec.thumbFace, spec.thumbText, spec.bevel, spec.minimumFirst ? 1 : 0) {}
+
 void ScrollBar::setRect(int left, int top, int right, int bottom) {
     Panel::setRect(left, top, right, bottom);
     thumbDrawn = false;  // the bar is somewhere else now
