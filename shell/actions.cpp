@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "edit/entry_state.h"
 #include "shell/controls.h"
 #include "shell/file_commands.h"
 #include "shell/modes.h"
@@ -88,7 +89,7 @@ void nextKeyboardView() {
 }
 
 void switchClef() {
-    currentClef = currentClef == 0 ? 1 : 0;
+    entryClef = entryClef == kTreble ? kBass : kTreble;
     drawClefButtons();
 }
 

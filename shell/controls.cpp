@@ -5,15 +5,12 @@
 
 #include "shell/actions.h"
 #include "shell/modes.h"
-#include "song/codes.h"
 #include "ui/far_list.h"
 #include "ui/input.h"
 #include "ui/sprite.h"
 #include "views/screen_layout.h"
 
 MainControls* controls = nullptr;
-int16_t currentClef = 0;
-int16_t entryDuration = kQuarterNote;
 int16_t tutorMeasureCount = 1;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "edit/entry_state.h"
 #include "piano3d/bmp_picture.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
