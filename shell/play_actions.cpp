@@ -1,6 +1,7 @@
 // The play buttons of the three modes and the Tutor's chord sounding.
 #include "shell/actions.h"
 #include "shell/controls.h"
+#include "shell/whole_song_command.h"
 #include "song/song.h"
 #include "sound/play_song.h"
 #include "views/keyboard_view.h"
@@ -8,10 +9,12 @@
 namespace shellActions {
 
 void editorPlay() {
+    WholeSongCommand wholeSong;
     if (theSong != nullptr) playSong(*theSong, 999, true);
 }
 
 void playerPlay() {
+    WholeSongCommand wholeSong;
     if (theSong == nullptr) return;
     playSong(*theSong, 999, false);
     // STOP shows for a moment that the music has ended.
@@ -19,6 +22,7 @@ void playerPlay() {
 }
 
 void tutorPlay() {
+    WholeSongCommand wholeSong;
     if (theSong == nullptr || theSong->currentMeasure() == nullptr) return;
     const int32_t current = theSong->measureIndex(theSong->currentMeasure());
     playSong(*theSong, static_cast<int>(current + tutorMeasureCount - 1), true);
