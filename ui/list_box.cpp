@@ -97,6 +97,16 @@ void ListBox::scrollBy(int delta) {
     entries_.selectionMoved(selection_);
 }
 
+void ListBox::followBar() {
+    if (look_.browse && bar.steppedBack != 0) {
+        scrollBy(-1);
+    } else if (look_.browse && bar.steppedForward != 0) {
+        scrollBy(1);
+    } else {
+        select(bar.current - 1);
+    }
+}
+
 bool ListBox::searchLetter(char letter) {
     const int32_t n = entries_.count();
     const int wanted = std::toupper(static_cast<unsigned char>(letter));
@@ -141,15 +151,7 @@ ListOutcome ListBox::run(const ListRun& how) {
                 searchLetter(static_cast<char>(inputEvent.code));
                 continue;
             }
-            if (bar.handleKey() != 0) {
-                if (look_.browse && bar.steppedBack != 0) {
-                    scrollBy(-1);
-                } else if (look_.browse && bar.steppedForward != 0) {
-                    scrollBy(1);
-                } else {
-                    select(bar.current - 1);
-                }
-            }
+            if (bar.handleKey() != 0) followBar();
             continue;
         }
         const bool inRowsColumn = mouseX >= box.x1 + 10 && mouseX <= box.x2 - 10;
@@ -169,14 +171,7 @@ ListOutcome ListBox::run(const ListRun& how) {
         }
         if (bar.handleMouse() != 0) {
             // While the thumb is dragged the value stays until the release.
-            if (ScrollBar::dragging()) continue;
-            if (look_.browse && bar.steppedBack != 0) {
-                scrollBy(-1);
-            } else if (look_.browse && bar.steppedForward != 0) {
-                scrollBy(1);
-            } else {
-                select(bar.current - 1);
-            }
+            if (!ScrollBar::dragging()) followBar();
             continue;
         }
         const bool inColumn =

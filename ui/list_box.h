@@ -99,6 +99,8 @@ class ListBox {
     void drawRows(bool highlight);
     // Browse mode: the window one row up or down, the selection just outside it.
     void scrollBy(int delta);
+    // The selection after the scroll bar took an event.
+    void followBar();
     bool inRows(int x, int y) const;
 
     static constexpr int kRowHeight = 11;
