@@ -134,7 +134,11 @@ bool ListBox::inRows(int x, int y) const {
 
 ListOutcome ListBox::run(const ListRun& how) {
     if (entries_.count() == 0) return ListOutcome::Left;
-    select(selection_);
+    // A browsed window stays where it was left; a selection is brought into view.
+    if (look_.browse)
+        drawRows(false);
+    else
+        select(selection_);
     const int rowsTop = box.y1 + 6;
     for (;;) {
         waitEvent();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/mouse.h"
@@ -142,8 +143,9 @@ TEST_F(Lists, MouseSelectsRowsAndADoubleClickChooses) {
     play({"click left 20 20"});
     EXPECT_EQ(list.run({.pressOutsideLeaves = true}), ListOutcome::Left);
     // Held below the rows, the selection walks down one row per report.
-    play({"press left 200 200", "move 200 275", "wait 300", "release left 200 275", "key Escape"});
-    list.run({});
+    play({"wait 500", "press left 200 200", "move 200 275", "wait 1000", "release left 200 275",
+          "key Escape"});
+    EXPECT_EQ(list.run({}), ListOutcome::Left);
     EXPECT_GT(list.selection(), 9);
     EXPECT_EQ(list.top(), list.selection() - 9);
 }
@@ -157,7 +159,7 @@ TEST_F(Lists, BrowsingScrollsTheWindowWithoutAHighlight) {
     play({"key Down", "key Down", "key Escape"});
     EXPECT_EQ(list.run({}), ListOutcome::Left);
     EXPECT_EQ(list.top(), 2);
-    EXPECT_EQ(list.selection(), 11);  // just below the window
+    EXPECT_EQ(list.selection(), 12);  // just below the window
     for (int k = 0; k < 10; ++k) EXPECT_EQ(rowColour(k), colour::kBlack) << k;
     play({"key Up", "key Escape"});
     list.run({});
