@@ -62,7 +62,7 @@ bool confirmAbort() {
         platform::setColour(15);
         platform::bar3d(200, 80, 450, 130, 0, false);
         const KeyResult answer = promptAt(220, 100, kQuestion, nullptr, 15, 4, false);
-        yes = answer.kind == 1 && answer.code == 'Y';
+        yes = answer.kind == kKeyCharacter && answer.code == 'Y';
     } else {
         yes = !askLineYesNo(kQuestion);
     }
@@ -152,7 +152,7 @@ void installPianoImages(PianoModel* const models[kPictureCount]) {
     const KeyResult answer = promptAt(
         kTextX, kPromptY, "Press any key to proceed or <Escape> to abort: ", nullptr, 15, 7, false);
     // Escape deletes what is there too, so that the next start installs all five afresh.
-    if (answer.kind == 1 && answer.code == kKeyEscape) abortInstallation();
+    if (answer.kind == kKeyCharacter && answer.code == kKeyEscape) abortInstallation();
     deleteAllPictures();
     for (int i = 0; i < kPictureCount; ++i)
         if (!createPicture(*models[i], kPianoPictures[i])) abortInstallation();

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "edit/entry_state.h"
 #include "shell/controls.h"
 #include "shell/file_commands.h"
 #include "shell/modes.h"
@@ -36,10 +37,10 @@ void toggleRestNote() {
     c.restsEntered = !c.restsEntered;
     if (c.restsEntered) {
         c.restNoteSwitch.setText("Note");
-        c.restNoteSwitch.hotKey = 0x31;
+        c.restNoteSwitch.hotKey = kScanAltN;
     } else {
         c.restNoteSwitch.setText("Rest");
-        c.restNoteSwitch.hotKey = 0x13;
+        c.restNoteSwitch.hotKey = kScanAltR;
     }
     drawToolPanel();
 }
@@ -52,7 +53,9 @@ void highlightNoteItem(int index, bool on) {
 
 void chooseNoteItem() {
     // Duration types of the note tool bar's cells, row by row.
-    static const int16_t kDurations[10] = {7, 8, 5, 6, 3, 4, 1, 2, 9, 0};
+    static const int16_t kDurations[10] = {
+        kHalfNote,     kDottedHalf,    kQuarterNote,     kDottedQuarter, kEighthNote,
+        kDottedEighth, kSixteenthNote, kDottedSixteenth, kWholeNote,     kThirtySecondNote};
     MainControls& c = *controls;
     int chosen = -1;
     for (int i = 0; i < 10; ++i)
@@ -74,9 +77,7 @@ void spacePlay() {
     if (currentMode == kModePlayer) play = &controls->playerItems[0];
     if (currentMode == kModeTutor) play = &controls->tutorPlayButton;
     if (play == nullptr) return;
-    inputEvent.source = 0;
-    inputEvent.code = play->hotKey;
-    inputEvent.kind = play->hotKeyKind;
+    setKeyEvent(play->hotKeyKind, play->hotKey);
     dispatch(*play);
 }
 
@@ -88,7 +89,7 @@ void nextKeyboardView() {
 }
 
 void switchClef() {
-    currentClef = currentClef == 0 ? 1 : 0;
+    entryClef = entryClef == kTreble ? kBass : kTreble;
     drawClefButtons();
 }
 
@@ -106,9 +107,7 @@ void zoom() {
 }
 
 void openMenu() {
-    inputEvent.source = 0;
-    inputEvent.kind = 2;
-    inputEvent.code = 0x71;
+    setKeyEvent(kKeyExtended, kScanAltF10);
     dispatch(controls->menuTitle);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "shell/program_state.h"
+#include "sound/sound_driver.h"
 #include "ui/graphics.h"
 #include "ui/hooks.h"
 
@@ -13,10 +14,12 @@ namespace {
 
 struct DeviceOption {
     const char* text;
-    int16_t code;
+    SoundDeviceType code;
 };
 constexpr DeviceOption kDeviceOptions[] = {
-    {"-q", 1}, {"-pc", 2}, {"-mpu", 3}, {"-sb", 4}, {"-gus", 6}, {"-vmp", 7},
+    {"-q", SoundDeviceType::Quiet},        {"-pc", SoundDeviceType::PcSpeaker},
+    {"-mpu", SoundDeviceType::Mpu401},     {"-sb", SoundDeviceType::SoundBlaster},
+    {"-gus", SoundDeviceType::UltraSound}, {"-vmp", SoundDeviceType::VoyetraVmp},
 };
 
 void unrecognized(const char* argument) {
@@ -84,7 +87,7 @@ void parseCommandLine(int argc, const char* const* argv) {
         bool device = false;
         for (const DeviceOption& option : kDeviceOptions) {
             if (std::strcmp(argument, option.text) == 0) {
-                soundDeviceCode = option.code;
+                soundDeviceCode = static_cast<int16_t>(option.code);
                 device = true;
             }
         }

@@ -6,12 +6,11 @@
 #include "shell/actions.h"
 #include "shell/modes.h"
 #include "ui/far_list.h"
+#include "ui/input.h"
 #include "ui/sprite.h"
 #include "views/screen_layout.h"
 
 MainControls* controls = nullptr;
-int16_t currentClef = 0;
-int16_t entryDuration = 5;
 int16_t tutorMeasureCount = 1;
 
 namespace {
@@ -52,7 +51,7 @@ ButtonGrid* grid(int left, int top, Region* title, Button** cells, int rows, int
 }
 
 void createModeBox(MainControls& c) {
-    c.menuTitle = menuTitle("Menu", 0x71, -1);
+    c.menuTitle = menuTitle("Menu", kScanAltF10, -1);
     static const char* const texts[4] = {"Editor", "Player", "Tutor", "Quit"};
     static const char keys[4] = {'E', 'P', 'T', 'Q'};
     static const ButtonAction actions[4] = {shellActions::modeEditor, shellActions::modePlayer,
@@ -79,7 +78,7 @@ void createEditorRow(MainControls& c) {
     c.pasteIcon = SpriteButton(168, 245, 193, 270, "", 7, 0, 1, shellActions::pending, 0, -1, 1, 7,
                                15, icon(24));
 
-    c.chordTitle = menuTitle("Chord", 0x2E, 0);
+    c.chordTitle = menuTitle("Chord", kScanAltC, 0);
     c.chordItems[0] =
         PushButton(0, 0, 0, 0, "Label", 7, 0, 1, shellActions::pending, 'L', 0, 1, 7, 15);
     c.chordItems[1] =
@@ -88,7 +87,7 @@ void createEditorRow(MainControls& c) {
     c.chordBox = grid(202, 241, &c.chordTitle, c.chordCells, 1, 2, 15, 50, 7, 11, 14);
     c.chordTitle.menu = c.chordBox;
 
-    c.measureTitle = menuTitle("Measure", 0x32, 0);
+    c.measureTitle = menuTitle("Measure", kScanAltM, 0);
     static const char* const texts[5] = {"Key", "Time", "End", "Lyric", "Edit"};
     static const char keys[5] = {'K', 'T', 'E', 'L', 'I'};
     static const int marks[5] = {0, 0, 0, 0, 2};
@@ -108,7 +107,7 @@ void createNoteAndRestBars(MainControls& c) {
         c.noteItems[i] = spriteCell(noteIcons[i], shellActions::chooseNoteItem);
         c.noteCells[i] = &c.noteItems[i];
     }
-    c.noteTitle = menuTitle("Note", 0x31, 0);
+    c.noteTitle = menuTitle("Note", kScanAltN, 0);
     c.noteBar = grid(579, 118, &c.noteTitle, c.noteCells, 5, 2, 24, 28, 7, 11, 16);
     c.noteBar->keyNavigation = 1;
     c.noteBar->curRow = 1;
@@ -120,12 +119,12 @@ void createNoteAndRestBars(MainControls& c) {
         c.restItems[i] = spriteCell(restIcons[i], shellActions::pending);
         c.restCells[i] = &c.restItems[i];
     }
-    c.restTitle = menuTitle("Rest", 0x13, 0);
+    c.restTitle = menuTitle("Rest", kScanAltR, 0);
     c.restBar = grid(579, 118, &c.restTitle, c.restCells, 4, 2, 24, 28, 7, 11, 16);
     c.restBar->keyNavigation = 1;
     c.restTitle.menu = c.restBar;
 
-    c.restNoteSwitch = titleSwitch("Rest", 0x13);
+    c.restNoteSwitch = titleSwitch("Rest", kScanAltR);
     c.chosenNoteItem = 2;
     shellActions::highlightNoteItem(2, true);
 }
@@ -145,10 +144,10 @@ void createPlayerBar(MainControls& c) {
 void createTutorBar(MainControls& c) {
     c.tutorChordButton =
         SpriteButton(0, 0, 0, 0, "", 7, 0, 1, shellActions::tutorChord, 13, -1, 1, 7, 15, icon(21));
-    c.tutorStepButton =
-        RepeatButton(0, 0, 0, 0, "-\x10", 7, 0, 1, shellActions::tutorStep, 0x4D, -1, 2, 7, 15);
+    c.tutorStepButton = RepeatButton(0, 0, 0, 0, "-\x10", 7, 0, 1, shellActions::tutorStep,
+                                     kScanRight, -1, 2, 7, 15);
     c.tutorHomeButton =
-        PushButton(0, 0, 0, 0, "Home", 7, 0, 1, shellActions::tutorHome, 0x47, -1, 2, 7, 15);
+        PushButton(0, 0, 0, 0, "Home", 7, 0, 1, shellActions::tutorHome, kScanHome, -1, 2, 7, 15);
     c.tutorAutoButton =
         PushButton(0, 0, 0, 0, "Auto", 7, 0, 1, shellActions::tutorAuto, 'A', 0, 1, 7, 15);
     c.tutorPlayButton = TwoTextButton(0, 0, 0, 0, "Play ", 7, 0, 1, shellActions::tutorPlay, 'P', 0,
@@ -187,14 +186,14 @@ void createFunctionKeys(MainControls& c) {
         ButtonAction action;
     };
     const Key keys[8] = {
-        {"F1     ", "Help", 0x3B, shellActions::pending},
-        {"F2     ", "Save", 0x3C, shellActions::saveSong},
-        {"F3     ", "File", 0x3D, shellActions::fileFunctions},
-        {"F4      ", "Stats", 0x3E, shellActions::pending},
-        {"F5     ", "Song", 0x3F, shellActions::pending},
-        {"F6       ", "Global", 0x40, shellActions::pending},
-        {"F7     ", "Zoom", 0x41, shellActions::zoom},
-        {"F10     ", "Menu", 0x44, shellActions::openMenu},
+        {"F1     ", "Help", kScanF1, shellActions::pending},
+        {"F2     ", "Save", kScanF2, shellActions::saveSong},
+        {"F3     ", "File", kScanF3, shellActions::fileFunctions},
+        {"F4      ", "Stats", kScanF4, shellActions::pending},
+        {"F5     ", "Song", kScanF5, shellActions::pending},
+        {"F6       ", "Global", kScanF6, shellActions::pending},
+        {"F7     ", "Zoom", kScanF7, shellActions::zoom},
+        {"F10     ", "Menu", kScanF10, shellActions::openMenu},
     };
     for (int i = 0; i < 8; ++i) {
         const int x = 80 * i;
@@ -203,9 +202,9 @@ void createFunctionKeys(MainControls& c) {
                           -1, 2, 7, 15, keys[i].word, 0);
     }
     const Key ctrlKeys[3] = {
-        {"F1       ", "", 0x5E, shellActions::pending},
-        {"F2       ", "", 0x5F, shellActions::pending},
-        {"F3    ", "RAM", 0x60, shellActions::pending},
+        {"F1       ", "", kScanCtrlF1, shellActions::pending},
+        {"F2       ", "", kScanCtrlF2, shellActions::pending},
+        {"F3    ", "RAM", kScanCtrlF3, shellActions::pending},
     };
     for (int i = 0; i < 3; ++i) {
         const int x = 80 * i;

@@ -67,10 +67,6 @@ struct MainControls {
 // Null before createControls and after freeControls.
 extern MainControls* controls;
 
-// The clef that notes are entered in: 0 treble, 1 bass.
-extern int16_t currentClef;
-// The note-entry duration chosen on the note tool bar (a duration type).
-extern int16_t entryDuration;
 // The tutor's measure count ("Mes").
 extern int16_t tutorMeasureCount;
 

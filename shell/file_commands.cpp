@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "shell/modes.h"
 #include "shell/status_line.h"
+#include "shell/whole_song_command.h"
 #include "song/lyrics_file.h"
 #include "song/song.h"
 #include "song/song_file.h"
@@ -55,6 +56,7 @@ void showNewSong() {
 }  // namespace
 
 bool saveFileCommand() {
+    WholeSongCommand wholeSong;
     char proposed[16] = "*.PNO";
     if (theSong->fileName[0] != '\0' && TextString(theSong->fileName) != "NONAME.PNO")
         std::snprintf(proposed, sizeof proposed, "%s", theSong->fileName);
@@ -70,6 +72,7 @@ bool saveFileCommand() {
 }
 
 void openFileCommand() {
+    WholeSongCommand wholeSong;
     TextString path;
     if (!chooseAndCheck(1, "Open File", "*.PNO", "*.PNO", path)) return;
     showBusy("Loading ", path);
@@ -80,11 +83,13 @@ void openFileCommand() {
 }
 
 void newSongCommand() {
+    WholeSongCommand wholeSong;
     theSong->newSong();
     showNewSong();
 }
 
 void importBufferCommand() {
+    WholeSongCommand wholeSong;
     TextString path;
     if (!chooseAndCheck(6, "Import to Buffer", "*.BUF", "*.BUF", path)) return;
     showBusy("Importing ", path);
@@ -95,6 +100,7 @@ void importBufferCommand() {
 }
 
 void exportBufferCommand() {
+    WholeSongCommand wholeSong;
     char proposed[16];
     proposedFileName(*theSong, "BUF", proposed, sizeof proposed);
     TextString path;
@@ -118,6 +124,7 @@ void exportMidiCommand() {
 }
 
 void importLyricsCommand() {
+    WholeSongCommand wholeSong;
     TextString path;
     if (!chooseAndCheck(8, "Import Song Lyrics", "*.LRC", "*.LRC", path)) return;
     showBusy("Importing ", path);
@@ -128,6 +135,7 @@ void importLyricsCommand() {
 }
 
 void exportLyricsCommand() {
+    WholeSongCommand wholeSong;
     char proposed[16];
     proposedFileName(*theSong, "LRC", proposed, sizeof proposed);
     TextString path;
@@ -140,6 +148,7 @@ void exportLyricsCommand() {
 }
 
 void fileFunctionsCommand() {
+    WholeSongCommand wholeSong;
     const int choice = fileFunctionsDialog();
     if (choice == 1 || choice == 2 || choice == 4) {
         if (theSong->modified != 0) {

@@ -1,6 +1,7 @@
 #include "shell/main_loop.h"
 
 #include "platform/clock.h"
+#include "shell/control_list.h"
 #include "shell/controls.h"
 #include "shell/modes.h"
 #include "song/song.h"
@@ -13,23 +14,6 @@
 WaitHooks waitHooks;
 
 namespace {
-
-constexpr int kMaxList = 16;
-
-// A null-terminated list of controls.
-struct ControlList {
-    Region* items[kMaxList] = {};
-    int count = 0;
-    void add(Region* control) {
-        if (count < kMaxList - 1) items[count++] = control;
-    }
-    // Nonzero when a control took the event.
-    int offer() const {
-        for (int i = 0; i < count; ++i)
-            if (dispatch(*items[i]) != 0) return 1;
-        return 0;
-    }
-};
 
 ControlList alwaysList, editorList, playerList, tutorList, functionKeyList, ctrlKeyList, viewList;
 
@@ -54,8 +38,8 @@ void followModifiers() {
 
 // Alt+E, Alt+P, Alt+T and Alt+Q pick the mode box items directly.
 bool modeAccelerator() {
-    if (inputEvent.source != 0 || inputEvent.kind != 2) return false;
-    static const int16_t kScans[4] = {0x12, 0x19, 0x14, 0x10};
+    if (!isKeyEvent(kKeyExtended)) return false;
+    static const int16_t kScans[4] = {kScanAltE, kScanAltP, kScanAltT, kScanAltQ};
     for (int16_t mode = 0; mode < 4; ++mode) {
         if (inputEvent.code != kScans[mode]) continue;
         controls->modeBox->curRow = mode;
@@ -89,7 +73,7 @@ bool offerToMode() {
 // In Editor mode Left, Right, Home and End walk the columns of the score (the bar keeps its
 // mouse actions and Page Up / Page Down there); in Player and Tutor modes the bar takes them.
 bool columnKeyInEditor() {
-    if (currentMode != kModeEditor || inputEvent.source != 0 || inputEvent.kind != 2) return false;
+    if (currentMode != kModeEditor || !isKeyEvent(kKeyExtended)) return false;
     switch (inputEvent.code) {
         case kScanLeft:
         case kScanRight:
@@ -110,7 +94,7 @@ bool offerToScrollBar() {
         return true;
     }
     // A key the bar could not follow (already at its end) moves the cursor instead.
-    return inputEvent.source != 0;
+    return !isKeyEvent();
 }
 
 }  // namespace
@@ -151,9 +135,9 @@ void waitForEvent() {
     for (;;) {
         followModifiers();
         KeyResult key = pollKey();
-        if (key.kind != 0) {
-            inputEvent.source = 0;
-            if (key.kind == 1 && key.code >= 'a' && key.code <= 'z') key.code -= 32;
+        if (key.kind != kKeyNone) {
+            inputEvent.source = kEventKeyboard;
+            if (key.kind == kKeyCharacter && key.code >= 'a' && key.code <= 'z') key.code -= 32;
             inputEvent.code = key.code;
             inputEvent.kind = key.kind;
             break;
@@ -161,7 +145,7 @@ void waitForEvent() {
         if (mousePresent()) {
             classifyMouse();
             if (mouseEvent != kMouseNothing) {
-                inputEvent.source = 1;
+                inputEvent.source = kEventMouse;
                 break;
             }
         }
@@ -205,7 +189,7 @@ void runMainLoop() {
 }
 
 void scoreInput() {
-    if (theSong == nullptr || inputEvent.source != 0 || inputEvent.kind != 2) return;
+    if (theSong == nullptr || !isKeyEvent(kKeyExtended)) return;
     void (*move)() = nullptr;
     switch (inputEvent.code) {
         case kScanLeft:

@@ -1,5 +1,6 @@
 #include "shell/panels.h"
 
+#include "edit/entry_state.h"
 #include "platform/surface.h"
 #include "shell/controls.h"
 #include "shell/modes.h"
@@ -72,8 +73,8 @@ void drawToolPanel() {
 void drawClefButtons() {
     if (controls == nullptr) return;
     FullScreenViewport full;
-    controls->trebleClefButton.pressed = currentClef == 0 ? 1 : 0;
-    controls->bassClefButton.pressed = currentClef == 1 ? 1 : 0;
+    controls->trebleClefButton.pressed = entryClef == kTreble ? 1 : 0;
+    controls->bassClefButton.pressed = entryClef == kBass ? 1 : 0;
     controls->trebleClefButton.draw();
     controls->bassClefButton.draw();
 }

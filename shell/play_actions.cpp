@@ -1,7 +1,7 @@
 // The play buttons of the three modes and the Tutor's chord sounding.
-#include "platform/clock.h"
 #include "shell/actions.h"
 #include "shell/controls.h"
+#include "shell/whole_song_command.h"
 #include "song/song.h"
 #include "sound/play_song.h"
 #include "views/keyboard_view.h"
@@ -9,22 +9,20 @@
 namespace shellActions {
 
 void editorPlay() {
+    WholeSongCommand wholeSong;
     if (theSong != nullptr) playSong(*theSong, 999, true);
 }
 
 void playerPlay() {
+    WholeSongCommand wholeSong;
     if (theSong == nullptr) return;
     playSong(*theSong, 999, false);
     // STOP shows for a moment that the music has ended.
-    TwoTextButton& stop = controls->playerItems[2];
-    stop.pressed = 1;
-    stop.draw();
-    platform::delayMs(200);
-    stop.pressed = 0;
-    stop.draw();
+    flashButton(controls->playerItems[2]);
 }
 
 void tutorPlay() {
+    WholeSongCommand wholeSong;
     if (theSong == nullptr || theSong->currentMeasure() == nullptr) return;
     const int32_t current = theSong->measureIndex(theSong->currentMeasure());
     playSong(*theSong, static_cast<int>(current + tutorMeasureCount - 1), true);

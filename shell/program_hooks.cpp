@@ -12,7 +12,7 @@
 namespace {
 
 int16_t reportOutOfMemory() {
-    programHooks.showMessage("Not enough memory for selected operation. Hit <Enter>.");
+    programHooks.showMessage(kNotEnoughMemory);
     farAllocFailed = 0;
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "edit/entry_state.h"
 #include "piano3d/bmp_picture.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
@@ -135,7 +136,7 @@ void runProgram(int argc, const char* const* argv) {
     loadConfig(globalConfig, configPath.c_str());
     tutorMeasureCount = globalConfig.tutorMeasureCount;
     showTutorMeasureCount();
-    entryDuration = 5;
+    entryDuration = kQuarterNote;
     drawWholeScreen();
 
     cornerImage->setRect(0, 0, 16, 16);

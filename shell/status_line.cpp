@@ -26,7 +26,7 @@ void waitKeyOrClick() {
     flushKeys();
     if (mousePresent()) mouseShow();
     for (;;) {
-        if (pollKey().kind != 0) break;
+        if (pollKey().kind != kKeyNone) break;
         if (mousePresent()) {
             classifyMouse();
             if (mouseEvent == kMouseLeftPress || mouseEvent == kMouseRightPress) break;

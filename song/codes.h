@@ -59,8 +59,22 @@ constexpr int naturalPitchOf(int step, int octave) {
 
 // Duration types 0..10: thirty-second .. dotted whole; even types from 2 are dotted.
 constexpr int kDurationTypes = 11;
-constexpr int kWholeNote = 9;
-constexpr int kLongestDuration = 10;
+constexpr int16_t kThirtySecondNote = 0;
+constexpr int16_t kSixteenthNote = 1;
+constexpr int16_t kDottedSixteenth = 2;
+constexpr int16_t kEighthNote = 3;
+constexpr int16_t kDottedEighth = 4;
+constexpr int16_t kQuarterNote = 5;
+constexpr int16_t kDottedQuarter = 6;
+constexpr int16_t kHalfNote = 7;
+constexpr int16_t kDottedHalf = 8;
+constexpr int16_t kWholeNote = 9;
+constexpr int16_t kDottedWhole = 10;
+constexpr int16_t kLongestDuration = kDottedWhole;
+
+constexpr bool isDotted(int type) {
+    return type >= kDottedSixteenth && type <= kDottedWhole && type % 2 == 0;
+}
 
 // Length in whole notes; 0 for an unknown type.
 constexpr Rational durationLength(int type) {

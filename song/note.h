@@ -6,9 +6,9 @@
 #include "song/codes.h"
 
 struct Note {
-    uint8_t pitch = kRestPitch;  // MIDI note number, 128 = rest
-    int16_t duration = 5;        // duration type 0..10
-    int16_t step = kNoStep;      // letter 0..6, 7 = none
+    uint8_t pitch = kRestPitch;       // MIDI note number, 128 = rest
+    int16_t duration = kQuarterNote;  // duration type 0..10
+    int16_t step = kNoStep;           // letter 0..6, 7 = none
     int16_t accidental = kNoAccidental;
     int8_t octave = 0;        // signed octave number, 0 for a rest
     uint8_t staffLine = 6;    // derived: vertical position 0..25 in 8-pixel rows

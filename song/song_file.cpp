@@ -7,6 +7,7 @@
 #include "song/far_insert.h"
 #include "song/safe_write.h"
 #include "song/spelling.h"
+#include "ui/hooks.h"
 
 const char kSongFileId[] = "<<KORVAV1.1>>";
 const char kOldSongFileId[] = "<<KORVAV.01>>";
@@ -36,7 +37,7 @@ Note* readNote(ByteInput& in, int clef) {
     in.bytes(record, sizeof record);
     Note note;
     note.pitch = record[0] > kRestPitch ? kRestPitch : record[0];
-    note.duration = record[1] <= 9 ? record[1] : 10;
+    note.duration = record[1] <= kWholeNote ? record[1] : kDottedWhole;
     note.step = record[2] <= 6 ? record[2] : kNoStep;
     note.accidental = record[3] <= 2 ? record[3] : kNatural;
     note.flags = record[4];
@@ -290,7 +291,7 @@ const char* fileResultMessage(FileResult result, FileCommand command) {
         case FileResult::invalidId:
             return "Invalid file ID. Hit <Enter>. ";
         case FileResult::outOfMemory:
-            return "Not enough memory for selected operation. Hit <Enter>.";
+            return kNotEnoughMemory;
         default:
             break;
     }

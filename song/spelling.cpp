@@ -126,48 +126,46 @@ void placeNote(Note& note, int clef) {
     note.ledgerExtra = static_cast<uint8_t>(extra > 255 ? 255 : extra);
 }
 
-namespace {
-
-struct AccidentalState {
-    uint8_t table[kClefCount][128];
-
-    explicit AccidentalState(int key) {
-        for (int natural = 0; natural < 128; ++natural) {
-            int step = stepOfPitchClass(natural % 12);
-            uint8_t given = static_cast<uint8_t>(keyAccidentalOf(key, step));
-            table[kTreble][natural] = table[kBass][natural] = given;
-        }
+AccidentalState::AccidentalState(int key) {
+    for (int natural = 0; natural < 128; ++natural) {
+        int step = stepOfPitchClass(natural % 12);
+        uint8_t given = static_cast<uint8_t>(keyAccidentalOf(key, step));
+        table[kTreble][natural] = table[kBass][natural] = given;
     }
+}
 
-    void apply(Note& note, int clef, int key) {
-        int natural = naturalPitchOf(note.step, note.octave);
-        bool inTable = natural >= 0 && natural < 128 && note.step >= 0 && note.step < 7;
-        int t = inTable ? table[clef][natural] : kNoAccidental;
-        bool show;
-        if (agreesWithKey(key, note.step, note.accidental)) {
-            if (note.accidental == kNatural) note.accidental = kNoAccidental;
-            show = false;
-        } else {
-            if (note.accidental == kNoAccidental) note.accidental = kNatural;
-            show = true;
-        }
-        if ((t == kSharp || t == kFlat) && note.accidental == kNoAccidental) {
-            note.accidental = kNatural;
-            show = true;
-        }
-        if (t != kNoAccidental) {
-            if (show && note.accidental == t) show = false;
-            if (t == kNatural && !show && (note.accidental == kSharp || note.accidental == kFlat))
-                show = true;
-        }
-        note.setShowAccidental(show);
-        if (inTable) table[clef][natural] = static_cast<uint8_t>(note.accidental);
+int AccidentalState::inForce(int clef, int naturalPitch) const {
+    if (clef < 0 || clef >= kClefCount || naturalPitch < 0 || naturalPitch >= 128)
+        return kNoAccidental;
+    return table[clef][naturalPitch];
+}
+
+void AccidentalState::apply(Note& note, int clef, int key) {
+    int natural = naturalPitchOf(note.step, note.octave);
+    bool inTable = natural >= 0 && natural < 128 && note.step >= 0 && note.step < 7;
+    int t = inTable ? table[clef][natural] : kNoAccidental;
+    bool show;
+    if (agreesWithKey(key, note.step, note.accidental)) {
+        if (note.accidental == kNatural) note.accidental = kNoAccidental;
+        show = false;
+    } else {
+        if (note.accidental == kNoAccidental) note.accidental = kNatural;
+        show = true;
     }
-};
+    if ((t == kSharp || t == kFlat) && note.accidental == kNoAccidental) {
+        note.accidental = kNatural;
+        show = true;
+    }
+    if (t != kNoAccidental) {
+        if (show && note.accidental == t) show = false;
+        if (t == kNatural && !show && (note.accidental == kSharp || note.accidental == kFlat))
+            show = true;
+    }
+    note.setShowAccidental(show);
+    if (inTable) table[clef][natural] = static_cast<uint8_t>(note.accidental);
+}
 
-}  // namespace
-
-void prepareMeasure(Measure& measure, const Column* upTo) {
+AccidentalState prepareMeasure(Measure& measure, const Column* upTo) {
     AccidentalState state(measure.key);
     FarListNode* node = measure.columns.first;
     for (int32_t i = 0; i < measure.columns.count; ++i, node = node->next) {
@@ -181,6 +179,7 @@ void prepareMeasure(Measure& measure, const Column* upTo) {
             });
         }
     }
+    return state;
 }
 
 void respellMeasure(Measure& measure, int clef) {

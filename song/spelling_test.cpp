@@ -208,6 +208,30 @@ TEST_F(PrepareTest, UserLabelsAreKeptAndPreparationStopsAtTheGivenColumn) {
     EXPECT_STREQ(second->label.text(), "C");
 }
 
+// The entry window keeps the accidentals in force before its column and tries notes on a copy.
+TEST_F(PrepareTest, PreparingUpToAColumnGivesTheAccidentalsInForceThere) {
+    Measure& measure = measureOf(*song, 0, {66, 65});  // F sharp, then F
+    Column* second = measure.columns.lastItem();
+    const int f = naturalPitchOf(kStepF, 1);
+    const AccidentalState before = prepareMeasure(measure, second);
+    EXPECT_EQ(before.inForce(kTreble, f), kSharp);
+    EXPECT_EQ(before.inForce(kBass, f), kNoAccidental);
+    EXPECT_EQ(before.inForce(kTreble, f + 12), kNoAccidental);  // another octave
+    EXPECT_EQ(before.inForce(kTreble, 200), kNoAccidental);
+
+    AccidentalState trying = before;
+    Note natural = spellNote(kTreble, 65, kQuarterNote, 0, kNoChord);
+    trying.apply(natural, kTreble, 0);
+    EXPECT_EQ(natural.accidental, kNatural);
+    EXPECT_TRUE(natural.showAccidental());
+    EXPECT_EQ(trying.inForce(kTreble, f), kNatural);
+    EXPECT_EQ(before.inForce(kTreble, f), kSharp);
+
+    EXPECT_EQ(prepareMeasure(measure).inForce(kTreble, f), kNatural);
+    EXPECT_EQ(AccidentalState(1).inForce(kBass, f - 24), kSharp);  // G major: every F sharp
+    EXPECT_EQ(AccidentalState().inForce(kTreble, f), kNoAccidental);
+}
+
 TEST_F(PrepareTest, BuildingAChordAddsItsSpelledNotes) {
     Column& column = *song->currentMeasure()->columns.firstItem();
     buildChord(column, 21, kSeventh, 7);

@@ -2,14 +2,16 @@
 
 #include <cstring>
 
+#include "platform/midi_status.h"
+
 namespace {
 
 bool written(uint8_t status) {
-    return status >= 0x80 && status <= 0xEF;
+    return isChannelStatus(status);
 }
 
 int dataBytes(uint8_t status) {
-    return status >= 0xC0 && status <= 0xDF ? 1 : 2;
+    return oneDataByte(status) ? 1 : 2;
 }
 
 int quantitySize(uint32_t value) {

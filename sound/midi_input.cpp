@@ -1,6 +1,7 @@
 #include "sound/midi_input.h"
 
 #include "platform/machine.h"
+#include "platform/midi_status.h"
 
 std::atomic<int16_t> midiInBuffering{0};
 MidiMessage midiInLast;
@@ -53,12 +54,12 @@ void midiInResetParser() {
 
 void midiInFeed(MidiSink sink, uint8_t byte) {
     midiInLast = MidiMessage{};
-    if (byte >= 0xF8) return;  // real time: no effect on the parser
-    if (byte >= 0xF0) {        // system exclusive and common: no running status any more
+    if (byte >= 0xF8) return;        // real time: no effect on the parser
+    if (byte >= kSystemExclusive) {  // system exclusive and common: no running status any more
         parser = MidiInParser{};
         return;
     }
-    if (byte >= 0x80) {
+    if (isStatusByte(byte)) {
         parser.runningStatus = byte;
         parser.haveFirst = false;
         return;
@@ -66,7 +67,7 @@ void midiInFeed(MidiSink sink, uint8_t byte) {
     if (parser.runningStatus == 0) return;
     MidiMessage message;
     message.status = parser.runningStatus;
-    if (parser.runningStatus >= 0xC0 && parser.runningStatus <= 0xDF) {
+    if (oneDataByte(parser.runningStatus)) {
         message.data1 = byte;
     } else if (!parser.haveFirst) {
         parser.firstData = byte;

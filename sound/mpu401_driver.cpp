@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/midi_status.h"
 #include "sound/interrupt_controller.h"
 #include "sound/midi_input.h"
 
@@ -23,7 +24,7 @@ void mpuSendMidi(int16_t status, int16_t data1, int16_t data2) {
     platform::InterruptsDisabled whole;
     mpuWriteData(static_cast<uint8_t>(status));
     mpuWriteData(static_cast<uint8_t>(data1));
-    if (status < 0xC0 || status > 0xDF) mpuWriteData(static_cast<uint8_t>(data2));
+    if (!oneDataByte(status)) mpuWriteData(static_cast<uint8_t>(data2));
 }
 
 void mpuInputHandler() {

@@ -1,6 +1,7 @@
 #include "sound/pc_speaker_driver.h"
 
 #include "platform/machine.h"
+#include "platform/midi_status.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ void speakerOn(int hertz) {
 }
 
 void pcSpeakerSendMidi(int16_t status, int16_t key, int16_t velocity) {
-    int type = status & 0xF0;
-    if (type == 0x90 && velocity > 0) {
+    int type = statusKind(status);
+    if (type == kNoteOn && velocity > 0) {
         speakerOff();
         speakerOn(pcSpeakerFrequency(key));
-    } else if (type == 0x80 || type == 0x90) {
+    } else if (type == kNoteOff || type == kNoteOn) {
         speakerOff();
     }
 }

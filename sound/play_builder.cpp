@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/midi_status.h"
 #include "song/timeline.h"
 #include "ui/hooks.h"
 
@@ -27,7 +28,7 @@ int channelOf(const SongSettings& settings, int clef) {
 }
 
 uint8_t noteStatus(int channel) {
-    return static_cast<uint8_t>(0x90 + channel - 1);
+    return static_cast<uint8_t>(kNoteOn + channel - 1);
 }
 
 // Whether the column opens a triplet group: it and the next two columns with notes in the
@@ -286,14 +287,14 @@ int addChannelSetup(const SongSettings& settings, EventList& events) {
         int channel = channelOf(settings, clef);
         if (channel == 0) continue;
         int volume = clef == kTreble ? settings.trebleVolume : settings.bassVolume;
-        ok &= insertEvent(events, 0.0f, static_cast<uint8_t>(0xB0 + channel - 1), 7,
-                          static_cast<uint8_t>(volume), Placement::Early);
+        ok &= insertEvent(events, 0.0f, static_cast<uint8_t>(kControlChange + channel - 1),
+                          kControllerVolume, static_cast<uint8_t>(volume), Placement::Early);
     }
     for (int clef : {kTreble, kBass}) {
         int channel = channelOf(settings, clef);
         if (channel == 0) continue;
         int instrument = clef == kTreble ? settings.trebleInstrument : settings.bassInstrument;
-        ok &= insertEvent(events, 0.0f, static_cast<uint8_t>(0xC0 + channel - 1),
+        ok &= insertEvent(events, 0.0f, static_cast<uint8_t>(kProgramChange + channel - 1),
                           static_cast<uint8_t>(instrument - 1), 0, Placement::Early);
     }
     return ok;

@@ -1,6 +1,7 @@
 // The chord preview: the notes of one column sounded at once (or as an arpeggio), timed by the
 // BIOS clock at a fixed pace.
 #include "platform/clock.h"
+#include "platform/midi_status.h"
 #include "sound/play_builder.h"
 #include "sound/play_song.h"
 #include "sound/sound_device.h"
@@ -37,11 +38,11 @@ int16_t playWithBiosClock(const SoundDriver& driver, const EventList& events) {
             stop = waitUntil(driver, platform::biosTicks() + wait);
             if (stop != 0) break;
         }
-        if (event->status < 0x80 || event->status > 0xEF) continue;
+        if (!isChannelStatus(event->status)) continue;
         if (driver.sendMidi != nullptr) driver.sendMidi(event->status, event->data1, event->data2);
         if (driver.noteHook == nullptr) continue;
-        if ((event->status & 0xF0) == 0x90) driver.noteHook(event->data1, event->data2);
-        if ((event->status & 0xF0) == 0x80) driver.noteHook(event->data1, 0);
+        if (statusKind(event->status) == kNoteOn) driver.noteHook(event->data1, event->data2);
+        if (statusKind(event->status) == kNoteOff) driver.noteHook(event->data1, 0);
     }
     if (stop != 0) {
         resetAllChannels(driver);
@@ -72,8 +73,7 @@ int16_t previewColumn(Song& song) {
             break;
         freeEvents(events);
         if (programHooks.releaseMemory == nullptr || programHooks.releaseMemory() == 0) {
-            if (programHooks.showMessage != nullptr)
-                programHooks.showMessage("Not enough memory for selected operation. Hit <Enter>.");
+            if (programHooks.showMessage != nullptr) programHooks.showMessage(kNotEnoughMemory);
             return 1;
         }
     }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
-
 Song* playingSong = nullptr;
 bool lyricStripShown = false;
 
@@ -41,7 +39,7 @@ int16_t playSong(Song& song, int lastIndex, bool returnToStart) {
     EventList events;
     AttributeList attributes;
     if (buildPlayEvents(song, events, &attributes, lastIndex, false, false, false) == 0) {
-        if (programHooks.showMessage != nullptr) programHooks.showMessage(kNoMemory);
+        if (programHooks.showMessage != nullptr) programHooks.showMessage(kNotEnoughMemory);
         return 1;
     }
     if (events.count == 0) return 1;  // both clefs silent: nothing to play

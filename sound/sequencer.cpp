@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/midi_status.h"
 #include "sound/sequencer_internal.h"
 #include "sound/sound_device.h"
 #include "ui/hooks.h"
@@ -203,30 +204,29 @@ class Sequencer {
     void send(uint8_t status, uint8_t data1, uint8_t data2) {
         if (driver_.sendMidi != nullptr) driver_.sendMidi(status, data1, data2);
         if (driver_.noteHook == nullptr) return;
-        if ((status & 0xF0) == 0x90) driver_.noteHook(data1, data2);
-        if ((status & 0xF0) == 0x80) driver_.noteHook(data1, 0);
+        if (statusKind(status) == kNoteOn) driver_.noteHook(data1, data2);
+        if (statusKind(status) == kNoteOff) driver_.noteHook(data1, 0);
     }
 
     // One event of the track; false when the track ends.
     bool playNextEvent(TrackState& track) {
         if (track.bytesRead >= track.length) return false;
         uint8_t status = image_[track.position];
-        if (status & 0x80) {
+        if (isStatusByte(status)) {
             skip(track, 1);
             track.runningStatus = status;
         } else {
             status = track.runningStatus;
         }
-        int high = status >> 4;
-        if ((high >= 0x8 && high <= 0xB) || high == 0xE || high == 0xC || high == 0xD) {
+        if (isChannelStatus(status)) {
             uint8_t data1 = 0, data2 = 0;
             if (!readByte(track, data1)) return false;
-            if (high != 0xC && high != 0xD && !readByte(track, data2)) return false;
+            if (!oneDataByte(status) && !readByte(track, data2)) return false;
             send(status, data1, data2);
-        } else if (status == 0xF0 || status == 0xF7) {
+        } else if (status == kSystemExclusive || status == kEndOfExclusive) {
             uint32_t count = 0;
             if (!readQuantity(track, count) || !skip(track, count)) return false;
-        } else if (status == 0xFF) {
+        } else if (status == kMetaEvent) {
             uint8_t type = 0;
             uint32_t count = 0;
             if (!readByte(track, type) || !readQuantity(track, count) || !skip(track, count))
@@ -327,7 +327,7 @@ int16_t playEventList(const SoundDriver& driver, const EventList& events, Attrib
     MidiImage image = writeMidiImage(events);
     if (image.data == nullptr) {
         if (programHooks.releaseMemory != nullptr) programHooks.releaseMemory();
-        report(driver, "Not enough memory for selected operation. Hit <Enter>.");
+        report(driver, kNotEnoughMemory);
         return 1;
     }
     setPlayingImage(image.data, image.size);

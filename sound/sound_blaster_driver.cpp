@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/far_heap.h"
 #include "platform/machine.h"
+#include "platform/midi_status.h"
 #include "sound/interrupt_controller.h"
 #include "sound/midi_input.h"
 #include "sound/sounding_notes.h"
@@ -31,22 +32,18 @@ void writeDsp(uint8_t byte) {
     }
 }
 
-bool oneDataByte(int16_t status) {
-    return status >= 0xC0 && status <= 0xDF;
-}
-
 // MIDI thru from the input handler must not split a message sent here, nor change the
 // sounding notes and volumes meanwhile.
 void sbSendMidi(int16_t status, int16_t data1, int16_t data2) {
     platform::InterruptsDisabled whole;
-    int channel = status & 0x0F;
-    int type = status & 0xF0;
+    int channel = statusChannel(status);
+    int type = statusKind(status);
     int key = data1 & 0x7F;
-    if (type == 0x80 && channel != kPercussionChannel) {
+    if (type == kNoteOff && channel != kPercussionChannel) {
         platform::sbfmEvent(static_cast<uint8_t>(status), static_cast<uint8_t>(key),
                             static_cast<uint8_t>(data2));
         soundingNotes[key] = 0;
-    } else if (type == 0x90 && channel != kPercussionChannel) {
+    } else if (type == kNoteOn && channel != kPercussionChannel) {
         if (data2 > 0) {
             int volume = sbChannelVolumes[channel];
             if (volume > 0) {
@@ -57,12 +54,13 @@ void sbSendMidi(int16_t status, int16_t data1, int16_t data2) {
                 soundingNotes[key] = static_cast<uint16_t>(status);
             }
         } else {
-            platform::sbfmEvent(static_cast<uint8_t>(0x80 | channel), static_cast<uint8_t>(key), 0);
+            platform::sbfmEvent(static_cast<uint8_t>(kNoteOff | channel), static_cast<uint8_t>(key),
+                                0);
             soundingNotes[key] = 0;
         }
-    } else if (type == 0xB0 && data1 == 7) {
+    } else if (type == kControlChange && data1 == kControllerVolume) {
         sbChannelVolumes[channel] = data2;
-    } else if (type == 0xC0) {
+    } else if (type == kProgramChange) {
         platform::sbfmEvent(static_cast<uint8_t>(status), static_cast<uint8_t>(data1), 0);
     }
     writeDsp(static_cast<uint8_t>(status));

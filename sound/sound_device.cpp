@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/midi_status.h"
 #include "sound/midi_input.h"
 #include "sound/mpu401_driver.h"
 #include "sound/pc_speaker_driver.h"
@@ -91,7 +92,7 @@ void setSoundDefaults(SoundDriver& driver, const StopPromptHooks& hooks) {
 }
 
 int16_t openSoundDevice(SoundDriver& driver, int16_t requested, uint16_t mpuPort, int16_t mpuIrq) {
-    if (requested != 0) {
+    if (requested != static_cast<int16_t>(SoundDeviceType::Undefined)) {
         if (tryDevice(driver, requested, mpuPort, mpuIrq)) return requested;
         char text[64];
         std::snprintf(text, sizeof text, "%s not found", soundDeviceName(requested));
@@ -131,18 +132,18 @@ void closeSoundDevice(int16_t type) {
 }
 
 void initAllChannels(const SoundDriver& driver) {
-    sendToAllChannels(driver, 0xC0, 0, 0);
+    sendToAllChannels(driver, kProgramChange, 0, 0);
 }
 
 void initChannelVolumes(const SoundDriver& driver) {
-    sendToAllChannels(driver, 0xB0, 7, 100);
+    sendToAllChannels(driver, kControlChange, kControllerVolume, 100);
 }
 
 void resetAllChannels(const SoundDriver& driver) {
     if (!driver.sendMidi) return;
     for (int16_t channel = 0; channel < 16; ++channel) {
-        driver.sendMidi(static_cast<int16_t>(0xB0 + channel), 123, 0);
-        driver.sendMidi(static_cast<int16_t>(0xB0 + channel), 121, 0);
+        driver.sendMidi(static_cast<int16_t>(kControlChange + channel), kControllerAllNotesOff, 0);
+        driver.sendMidi(static_cast<int16_t>(kControlChange + channel), kControllerResetAll, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/machine.h"
+#include "platform/midi_status.h"
 #include "sound/midi_input.h"
 #include "sound/sound_device.h"
 #include "sound/sounding_notes.h"
@@ -34,17 +35,17 @@ uint16_t callDriver(uint16_t function, uint16_t cx = 0) {
 
 void usSendMidi(int16_t status, int16_t data1, int16_t data2) {
     platform::InterruptsDisabled whole;  // the input callback sends too
-    int channel = status & 0x0F;
-    int type = status & 0xF0;
-    if (type == 0x90 && channel == 9) {
+    int channel = statusChannel(status);
+    int type = statusKind(status);
+    if (type == kNoteOn && channel == 9) {
         if (data1 < 27 || data1 > 87) return;  // no drum sound there
         callDriver(kPreparePatch, static_cast<uint16_t>(128 + data1));
-    } else if (type == 0xC0 && channel != 9) {
+    } else if (type == kProgramChange && channel != 9) {
         callDriver(kPreparePatch, static_cast<uint16_t>(data1));
     }
     callDriver(kSendByte, static_cast<uint16_t>(status & 0xFF));
     callDriver(kSendByte, static_cast<uint16_t>(data1 & 0xFF));
-    if (status < 0xC0 || status > 0xDF) callDriver(kSendByte, static_cast<uint16_t>(data2 & 0xFF));
+    if (!oneDataByte(status)) callDriver(kSendByte, static_cast<uint16_t>(data2 & 0xFF));
 }
 
 void usPollMidiIn(MidiMessage& message) {
@@ -53,16 +54,16 @@ void usPollMidiIn(MidiMessage& message) {
     if (inputOverrun.load()) {
         callDriver(kSilence);
         midiInClear();
-        midiInFeed(nullptr, 0xF0);
+        midiInFeed(nullptr, kSystemExclusive);
         inputOverrun = false;
     } else if (midiInBuffering.load() != 0) {
         int byte = midiInPop();
         if (byte >= 0) midiInFeed(usSendMidi, static_cast<uint8_t>(byte));
     }
     const MidiMessage& last = midiInLast;
-    if (last.status >= 0x90 && last.status <= 0x9F) {
+    if (statusKind(last.status) == kNoteOn) {
         soundingNotes[last.data1 & 0x7F] = last.data2 != 0 ? last.status : 0;
-    } else if (last.status != 0 && last.status < 0x90) {
+    } else if (statusKind(last.status) == kNoteOff) {
         soundingNotes[last.data1 & 0x7F] = 0;
     }
     message = last;

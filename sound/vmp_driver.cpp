@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "platform/midi_status.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void vmpSendMidi(int16_t status, int16_t data1, int16_t data2) {
                           static_cast<uint8_t>(data2)};
     platform::Registers regs = vmpRegisters(0x0C);
     regs.esSi = message;
-    regs.cx = status >= 0xC0 && status <= 0xDF ? 2 : 3;
+    regs.cx = oneDataByte(status) ? 2 : 3;
     regs.bp = 0;
     platform::callInterrupt(kVmpVector, regs);
 }

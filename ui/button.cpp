@@ -16,6 +16,19 @@ Button::Button(int left, int top, int right, int bottom, const char* caption, in
       pressedFace(static_cast<int16_t>(pressedFaceColour)),
       pressedText(static_cast<int16_t>(pressedTextColour)) {}
 
+Button::Button(const ButtonSpec& spec)
+    : Button(spec.bounds.x1, spec.bounds.y1, spec.bounds.x2, spec.bounds.y2, spec.caption,
+             spec.face, spec.text, spec.bevel, spec.action, spec.key, spec.underline, spec.keyKind,
+             spec.pressedFace, spec.pressedText) {}
+
+void flashButton(Button& button, int milliseconds) {
+    button.pressed = 1;
+    button.draw();
+    platform::delayMs(milliseconds);
+    button.pressed = 0;
+    button.draw();
+}
+
 void Button::drawUnderline() {
     if (text.length() <= 1 || underline == -1) return;
     const int x = textX + 8 * underline;
@@ -35,8 +48,8 @@ bool Button::clicked() const {
 }
 
 bool Button::hotKeyPressed() const {
-    return keyEnabled == 1 && inputEvent.source == 0 && hotKeyKind == inputEvent.kind &&
-           hotKey == inputEvent.code;
+    return keyEnabled == 1 && inputEvent.source == kEventKeyboard &&
+           hotKeyKind == inputEvent.kind && hotKey == inputEvent.code;
 }
 
 int Button::press(bool waitPressed) {
@@ -144,6 +157,9 @@ TwoTextButton::TwoTextButton(int left, int top, int right, int bottom, const cha
              underlineIndex, keyKind, pressedFaceColour, pressedTextColour),
       text2(secondText),
       text2Colour(static_cast<int16_t>(secondColour)) {}
+
+TwoTextButton::TwoTextButton(const ButtonSpec& spec, const char* secondText, int secondColour)
+    : Button(spec), text2(secondText), text2Colour(static_cast<int16_t>(secondColour)) {}
 
 void TwoTextButton::draw() {
     Button::draw();

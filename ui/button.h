@@ -5,9 +5,33 @@
 
 #include <cstdint>
 
+#include "ui/colours.h"
+#include "ui/hooks.h"
 #include "ui/panel.h"
 
 using ButtonAction = void (*)();
+
+// A button described by name; what is left out takes the look of the program's ordinary
+// buttons (light grey with black text, white text while pressed, bevel 1, no hot key):
+//
+//   PushButton cancel({.bounds = {x, y, x + 60, y + 20}, .caption = "Cancel",
+//                      .face = colour::kRed, .text = colour::kWhite, .key = kKeyEscape,
+//                      .pressedFace = colour::kLightRed});
+//
+// The fields keep the order in which designated initialisers must name them.
+struct ButtonSpec {
+    Bounds bounds{};  // (0, 0, 0, 0) for a button that setRect places later
+    const char* caption = "";
+    int face = colour::kLightGrey;
+    int text = colour::kBlack;
+    int bevel = 1;
+    ButtonAction action = nullptr;
+    int key = 0;                  // hot key: a character, or a scan code with kKeyExtended
+    int keyKind = kKeyCharacter;  // a KeyKind
+    int underline = -1;           // index of the marked letter of the caption, -1 for none
+    int pressedFace = colour::kLightGrey;
+    int pressedText = colour::kWhite;
+};
 
 class Button : public Panel {
   public:
@@ -15,6 +39,7 @@ class Button : public Panel {
     Button(int left, int top, int right, int bottom, const char* caption, int face, int textCol,
            int bevelWidth, ButtonAction buttonAction, int key, int underlineIndex, int keyKind,
            int pressedFaceColour, int pressedTextColour);
+    explicit Button(const ButtonSpec& spec);
 
     // The panel in the pressed colours while pressed, then the hot-key underline.
     void draw() override;
@@ -34,7 +59,7 @@ class Button : public Panel {
     ButtonAction action = nullptr;
     int16_t hotKey = 0;
     int16_t underline = -1;
-    int16_t hotKeyKind = 1;
+    int16_t hotKeyKind = kKeyCharacter;
     int16_t pressedFace = 0;
     int16_t pressedText = 0;
     int16_t keyEnabled = 1;
@@ -50,6 +75,10 @@ class Button : public Panel {
 
 // Writes the hot-key character again in the given colour (on = 1) or the caption colour.
 void highlightHotKey(Button& button, int on, int colour);
+
+// Shows the button pressed for a moment and released again, without running its action: the
+// OK of a dialog when a choice was made another way (a double click, Enter in a field).
+void flashButton(Button& button, int milliseconds = 200);
 
 class PushButton : public Button {
   public:
@@ -91,6 +120,7 @@ class TwoTextButton : public Button {
                   int textCol, int bevelWidth, ButtonAction buttonAction, int key,
                   int underlineIndex, int keyKind, int pressedFaceColour, int pressedTextColour,
                   const char* secondText, int secondColour);
+    TwoTextButton(const ButtonSpec& spec, const char* secondText, int secondColour);
     void draw() override;
 
     TextString text2;

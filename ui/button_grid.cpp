@@ -145,13 +145,13 @@ void ButtonGrid::runGrid() {
             chosen = 1;
             return;
         }
-        const bool key = inputEvent.source == 0;
-        if ((key && inputEvent.kind == 1 && inputEvent.code == kKeyEscape) ||
+        const bool key = inputEvent.source == kEventKeyboard;
+        if ((key && inputEvent.kind == kKeyCharacter && inputEvent.code == kKeyEscape) ||
             (!key && (mouseEvent == kMouseLeftPress || mouseEvent == kMouseRightPress))) {
             break;
         }
         if (keyNavigation != 1 || !key) continue;
-        if (inputEvent.kind == 2) {
+        if (inputEvent.kind == kKeyExtended) {
             switch (inputEvent.code) {
                 case kScanUp:
                     if (curRow >= 1) moveCursor(curRow - 1, curCol);
@@ -168,12 +168,10 @@ void ButtonGrid::runGrid() {
                 default:
                     break;
             }
-        } else if (inputEvent.kind == 1 && inputEvent.code == kKeyEnter) {
+        } else if (inputEvent.kind == kKeyCharacter && inputEvent.code == kKeyEnter) {
             Button* b = cell(curRow, curCol);
             if (b != nullptr) {
-                inputEvent.source = 0;
-                inputEvent.code = b->hotKey;
-                inputEvent.kind = b->hotKeyKind;
+                setKeyEvent(b->hotKeyKind, b->hotKey);
                 dispatch(*b);
             }
             if (hotKeysWhileOpen == 1) enableHotKeys(false);

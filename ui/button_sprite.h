@@ -11,6 +11,7 @@ class SpriteButton : public Button {
                  int textCol, int bevelWidth, ButtonAction buttonAction, int key,
                  int underlineIndex, int keyKind, int pressedFaceColour, int pressedTextColour,
                  const Sprite& image);
+    SpriteButton(const ButtonSpec& spec, const Sprite& image) : Button(spec), picture(image) {}
 
     // The button, then the picture at (x1, y1).
     void draw() override;

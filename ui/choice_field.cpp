@@ -13,6 +13,13 @@ ChoiceField::ChoiceField(int left, int top, int right, int bottom, const char* l
     setChoice(initialChoice);
 }
 
+ChoiceField::ChoiceField(const FieldSpec& spec, const char* const* choiceTexts, int count,
+                         int initialChoice)
+    : ChoiceField(spec.bounds.x1, spec.bounds.y1, spec.bounds.x2, spec.bounds.y2, spec.label,
+                  spec.labelFace, spec.labelText, spec.key, spec.underline, spec.keyKind,
+                  spec.labelPressedText, spec.maxLength, spec.valueBackground, spec.valueColour,
+                  choiceTexts, count, initialChoice) {}
+
 void ChoiceField::setChoice(int index) {
     if (choiceCount <= 0 || choices == nullptr) return;
     if (index < 0 || index >= choiceCount) index = 0;
@@ -27,15 +34,14 @@ int16_t ChoiceField::edit() {
     for (;;) {
         waitEvent();
         int next = -1;
-        if (inputEvent.source == 0) {
-            if (inputEvent.kind == 1 && inputEvent.code == kKeyEnter) break;
-            if (inputEvent.kind == 1 && inputEvent.code == kKeyEscape) {
+        if (isKeyEvent()) {
+            if (isKeyEvent(kKeyCharacter, kKeyEnter)) break;
+            if (isKeyEvent(kKeyCharacter, kKeyEscape)) {
                 cancelled = true;
                 next = start;
-            } else if ((inputEvent.kind == 1 && inputEvent.code == kKeySpace) ||
-                       (inputEvent.kind == 2 && inputEvent.code == kScanUp)) {
+            } else if (isKeyEvent(kKeyCharacter, kKeySpace) || isKeyEvent(kKeyExtended, kScanUp)) {
                 next = choice + 1 < choiceCount ? choice + 1 : 0;
-            } else if (inputEvent.kind == 2 && inputEvent.code == kScanDown) {
+            } else if (isKeyEvent(kKeyExtended, kScanDown)) {
                 next = choice > 0 ? choice - 1 : choiceCount - 1;
             }
         } else {

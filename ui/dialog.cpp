@@ -6,6 +6,7 @@
 #include "platform/bios.h"
 #include "platform/surface.h"
 #include "ui/graphics.h"
+#include "ui/input.h"
 
 PushButton okButton;
 PushButton cancelButton;
@@ -30,9 +31,18 @@ void redrawAfterPrompt() {
 }
 
 void buildDialogButtons() {
-    okButton = PushButton(0, 0, 0, 0, "OK", 2, 15, 1, nullptr, 13, -1, 1, 10, 15);
-    cancelButton = PushButton(0, 0, 0, 0, "Cancel", 4, 15, 1, nullptr, 27, -1, 1, 12, 15);
-    helpButton = PushButton(0, 0, 0, 0, "Help", 7, 0, 1, nullptr, 'H', 0, 1, 7, 0);
+    okButton = PushButton({.caption = "OK",
+                           .face = colour::kGreen,
+                           .text = colour::kWhite,
+                           .key = kKeyEnter,
+                           .pressedFace = colour::kLightGreen});
+    cancelButton = PushButton({.caption = "Cancel",
+                               .face = colour::kRed,
+                               .text = colour::kWhite,
+                               .key = kKeyEscape,
+                               .pressedFace = colour::kLightRed});
+    helpButton =
+        PushButton({.caption = "Help", .key = 'H', .underline = 0, .pressedText = colour::kBlack});
 }
 
 BoxLayout layoutBox(int widestChars, int lineCount, int buttonCount) {

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/dos.h"
-#include "platform/far_heap.h"
 #include "platform/surface.h"
 #include "ui/dialog.h"
+#include "ui/dialog_scope.h"
 #include "ui/directory_dialog_list.h"
 #include "ui/dos_name.h"
 #include "ui/entry_field.h"
@@ -22,7 +21,6 @@ constexpr int kLeft = 151, kTop = 60, kRight = 484, kBottom = 330;
 constexpr int kPathX = 166, kPathY = 275, kInfoY = 286;
 constexpr std::size_t kPathChars = 38;
 constexpr int kHelpContext = 11;
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 
 // Where the dialog was last left: drive (-1 for none yet) and folder below the root.
 int rememberedDrive = -1;
@@ -79,13 +77,26 @@ class DirectoryDialog {
           title_(title),
           pattern_(pattern),
           path_(path),
-          nameField_(166, 95, 466, 120, "Name ", 7, 0, 'N', 0, 1, 15, "", 27, 0, 15),
-          fileLabel_(166, 125, 198, 140, "File", 7, 0, 0, nullptr, 'F', 0, 1, 7, 15),
-          folderLabel_(342, 125, 414, 140, "Directory", 7, 0, 0, nullptr, 'D', 0, 1, 7, 15),
+          nameField_({.bounds = {166, 95, 466, 120},
+                      .label = "Name ",
+                      .key = 'N',
+                      .underline = 0,
+                      .maxLength = 27}),
+          fileLabel_({.bounds = {166, 125, 198, 140},
+                      .caption = "File",
+                      .bevel = 0,
+                      .key = 'F',
+                      .underline = 0}),
+          folderLabel_({.bounds = {342, 125, 414, 140},
+                        .caption = "Directory",
+                        .bevel = 0,
+                        .key = 'D',
+                        .underline = 0}),
           files_(166, 145, 306, 265, kPathX, kInfoY),
           folders_(342, 145, 452, 265, kPathX, kInfoY),
-          fileArea_(166, 145, 323, 265, "", 0, 0, 0, nullptr, 0, -1, 1, 0, 0),
-          folderArea_(342, 145, 469, 265, "", 0, 0, 0, nullptr, 0, -1, 1, 0, 0) {
+          // Invisible: a click anywhere on a list or its bar gives that list the focus.
+          fileArea_({.bounds = {166, 145, 323, 265}, .bevel = 0}),
+          folderArea_({.bounds = {342, 145, 469, 265}, .bevel = 0}) {
         nameField_.clickValue = kKeyEscape;
         nameField_.exitKey3 = kKeyTab;
     }
@@ -93,7 +104,7 @@ class DirectoryDialog {
     int run();
 
   private:
-    bool open();
+    void open();
     void close();
     void refill();
     void drawPathLine();
@@ -114,30 +125,13 @@ class DirectoryDialog {
     DirectoryList files_, folders_;
     KeyButton fileArea_, folderArea_;
     Location program_;
-    void* savedScreen_ = nullptr;
-    uint16_t savedSize_ = 0;
-    platform::Viewport viewport_{};
+    DialogScope* scope_ = nullptr;
     std::string result_;
     Focus focus_ = Focus::Other;
     Focus pending_ = Focus::Other;
 };
 
-bool DirectoryDialog::open() {
-    if (!files_.allocated() || !folders_.allocated()) {
-        programHooks.releaseMemory();
-        programHooks.showMessage(kNoMemory);
-        return false;
-    }
-    if (okButton.text.length() == 0) buildDialogButtons();
-    const unsigned size = platform::imageSize(kLeft, kTop, kRight, kBottom);
-    if (size != 0xFFFF && size != 0) {
-        savedScreen_ = platform::farMalloc(size);
-        savedSize_ = static_cast<uint16_t>(size);
-    }
-    viewport_ = platform::getViewport();
-    platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
-    if (savedScreen_ != nullptr) platform::getImage(kLeft, kTop, kRight, kBottom, savedScreen_);
-    helpContext = kHelpContext;
+void DirectoryDialog::open() {
     dialogFrame(kLeft, kTop, kRight, kBottom, title_, true, true, true);
 
     program_ = currentLocation();
@@ -160,7 +154,6 @@ bool DirectoryDialog::open() {
     }
     refill();
     drawControls();
-    return true;
 }
 
 void DirectoryDialog::refill() {
@@ -196,15 +189,6 @@ void DirectoryDialog::close() {
     if (!changeTo(program_)) showSystemError();
     files_.clear();
     folders_.clear();
-    if (savedScreen_ != nullptr) {
-        platform::putImage(kLeft, kTop, savedScreen_, platform::COPY_PUT);
-        platform::farFree(savedScreen_);
-        savedScreen_ = nullptr;
-    } else {
-        redrawMainScreen();
-    }
-    helpContext = 0;
-    platform::setViewport(viewport_.x1, viewport_.y1, viewport_.x2, viewport_.y2, viewport_.clip);
 }
 
 Focus DirectoryDialog::nextFocus(Focus from) const {
@@ -267,11 +251,7 @@ int DirectoryDialog::interpretName() {
     }
     result_ = folderText(currentLocation()) + name;
     if (parts.extension.empty()) result_ += defaultExtension(mode_);
-    okButton.pressed = 1;
-    okButton.draw();
-    platform::delayMs(200);
-    okButton.pressed = 0;
-    okButton.draw();
+    flashButton(okButton);
     return 0;
 }
 
@@ -301,7 +281,7 @@ void DirectoryDialog::runFolders() {
 
 void DirectoryDialog::help() {
     changeTo(program_);
-    savedScreen_ = dialogHooks.showHelp(savedScreen_, savedSize_);
+    scope_->showHelp();
     if (!changeTo(Location{rememberedDrive, rememberedFolder})) {
         showSystemError();
         changeTo(program_);
@@ -312,7 +292,16 @@ void DirectoryDialog::help() {
 }
 
 int DirectoryDialog::run() {
-    if (!open()) return 1;
+    if (!files_.allocated() || !folders_.allocated()) {
+        programHooks.releaseMemory();
+        programHooks.showMessage(kNotEnoughMemory);
+        return 1;
+    }
+    if (okButton.text.length() == 0) buildDialogButtons();
+    DialogScope scope(
+        {.x1 = kLeft, .y1 = kTop, .x2 = kRight, .y2 = kBottom, .helpContext = kHelpContext});
+    scope_ = &scope;
+    open();
     if (isSaveMode(mode_) || files_.count() == 0)
         requestFocus(Focus::Name);
     else
@@ -322,13 +311,11 @@ int DirectoryDialog::run() {
         if (pending_ != Focus::Other) {
             const char key = pending_ == Focus::Name ? 'N' : pending_ == Focus::Files ? 'F' : 'D';
             pending_ = Focus::Other;
-            inputEvent.source = 0;
-            inputEvent.code = key;
-            inputEvent.kind = 1;
+            setKeyEvent(kKeyCharacter, key);
         } else {
             waitEvent();
         }
-        if (inputEvent.source == 0 && inputEvent.kind == 1 && inputEvent.code == kKeyTab) {
+        if (isKeyEvent(kKeyCharacter, kKeyTab)) {
             requestFocus(nextFocus(focus_));
             continue;
         }

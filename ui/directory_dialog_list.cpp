@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
 #include "ui/dialog.h"
@@ -17,13 +16,7 @@
 namespace {
 
 constexpr int kVisibleRows = 10;
-constexpr int kRowHeight = 11;  // text height + 3
 constexpr int kInfoBlanks = 38;
-
-bool isLetterOrDigit(int code) {
-    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-           (code >= 'a' && code <= 'z');
-}
 
 // Whether the folder of the current directory can be entered (and left again).
 bool canEnter(const char* name) {
@@ -38,13 +31,10 @@ bool canEnter(const char* name) {
 }  // namespace
 
 DirectoryList::DirectoryList(int left, int top, int right, int bottom, int infoLeft, int infoTop)
-    : box(left, top, right, bottom, "", 7, 0, 1),
-      bar(right + 1, top, right + 17, bottom, 1, 1, kVisibleRows, 1, 7, 7, 7, 7, 1, 1),
+    : entries_(farNew<FarListOf<FileEntry>>()),
+      list_({.bounds = {left, top, right, bottom}, .rows = kVisibleRows}, *this),
       infoX_(infoLeft),
-      infoY_(infoTop) {
-    box.pressed = 1;
-    entries_ = farNew<FarListOf<FileEntry>>();
-}
+      infoY_(infoTop) {}
 
 DirectoryList::~DirectoryList() {
     clear();
@@ -55,8 +45,7 @@ void DirectoryList::clear() {
     if (entries_ == nullptr) return;
     entries_->forEach([](FileEntry* entry) { farDelete(entry); });
     entries_->clearList();
-    selection_ = 0;
-    top_ = 0;
+    list_.reset();
 }
 
 void DirectoryList::fill(const char* pattern, bool folders) {
@@ -89,48 +78,19 @@ void DirectoryList::fill(const char* pattern, bool folders) {
         }
     }
     entries_->toFirst();
-    bar.minimum = 1;
-    // The bar counts in 16 bits; a larger folder still lists, the bar stops at its end.
-    bar.maximum = static_cast<int16_t>(std::clamp<int32_t>(count(), 1, INT16_MAX));
-    bar.current = 1;
-    bar.layout();
+    list_.reset();
 }
 
-const FileEntry* DirectoryList::entryAt(int index) const {
+const FileEntry* DirectoryList::entryAt(int32_t index) const {
     if (entries_ == nullptr || index < 0 || index >= entries_->count) return nullptr;
     FarListNode* node = entries_->first;
     for (int i = 0; i < index; ++i) node = node->next;
     return static_cast<const FileEntry*>(node->item);
 }
 
-void DirectoryList::drawRows(bool highlight) {
-    const int left = box.x1 + 10, top = box.y1 + 5, right = box.x2 - 10, bottom = box.y2 - 5;
-    // The page copy moves whole bytes: bring page 1 up to date under the byte that holds the
-    // right edge, draw there, and copy back in one piece.
-    const int copyRight = (right / 8 + 1) * 8;
-    copyPageRect(left, top, copyRight, bottom, PageCopy::ToPage1, true);
-    platform::setActivePage(1);
-    platform::setFillStyle(platform::SOLID_FILL, 0);
-    platform::bar(left, top, right, bottom);
-    for (int k = 0; k < kVisibleRows; ++k) {
-        const FileEntry* entry = entryAt(top_ + k);
-        if (entry == nullptr) break;
-        const int rowY = box.y1 + kRowHeight * k;
-        const bool chosen = highlight && top_ + k == selection_;
-        if (chosen) {
-            platform::setFillStyle(platform::SOLID_FILL, 13);
-            platform::bar(left, rowY + 6, right, std::min(rowY + 17, bottom));
-        }
-        drawText(box.x1 + 20, rowY + 8, entry->name.text(), 15, chosen ? 13 : 0, false);
-    }
-    platform::setActivePage(0);
-    copyPageRect(left, top, copyRight, bottom, PageCopy::ToPage0, true);
-}
-
-void DirectoryList::draw(bool highlight) {
-    box.draw();
-    drawRows(highlight);
-    bar.draw();
+const char* DirectoryList::text(int32_t index) const {
+    const FileEntry* entry = entryAt(index);
+    return entry != nullptr ? entry->name.text() : "";
 }
 
 void DirectoryList::clearInfo() const {
@@ -138,9 +98,9 @@ void DirectoryList::clearInfo() const {
     drawText(infoX_, infoY_, blanks.c_str(), 0, 7, false);
 }
 
-void DirectoryList::showInfo() const {
+void DirectoryList::selectionMoved(int32_t index) {
     clearInfo();
-    const FileEntry* entry = selected();
+    const FileEntry* entry = entryAt(index);
     if (entry == nullptr) return;
     char text[32];
     drawText(infoX_, infoY_, entry->name.text(), 0, 7, false);
@@ -153,86 +113,14 @@ void DirectoryList::showInfo() const {
     drawText(infoX_ + 260, infoY_, text, 0, 7, false);
 }
 
-void DirectoryList::select(int index) {
-    if (count() == 0) return;
-    index = std::clamp(index, 0, static_cast<int>(count()) - 1);
-    selection_ = index;
-    if (selection_ < top_) top_ = selection_;
-    if (selection_ >= top_ + kVisibleRows) top_ = selection_ - kVisibleRows + 1;
-    drawRows(true);
-    bar.current = static_cast<int16_t>(std::min<int>(selection_ + 1, bar.maximum));
-    bar.placeThumb();
-    showInfo();
-}
-
-bool DirectoryList::searchLetter(char letter) {
-    const int n = static_cast<int>(count());
-    const int wanted = std::toupper(static_cast<unsigned char>(letter));
-    for (int step = 1; step <= n; ++step) {
-        const int index = (selection_ + step) % n;
-        const char first = entryAt(index)->name.text()[0];
-        if (std::toupper(static_cast<unsigned char>(first)) == wanted) {
-            select(index);
-            return true;
-        }
-    }
-    return false;
-}
-
-int DirectoryList::rowAt(int y) const {
-    const int row = (y - (box.y1 + 6)) / kRowHeight;
-    return std::min(top_ + row, static_cast<int>(count()) - 1);
-}
-
 int DirectoryList::run() {
-    if (count() == 0) return 1;
-    select(selection_);
-    const int rowsTop = box.y1 + 6;
-    const int rowsBottom = rowsTop + kRowHeight * kVisibleRows - 1;
-    const int rowsLeft = box.x1 + 10, rowsRight = box.x2 - 10;
-    for (;;) {
-        waitEvent();
-        if (dispatch(okButton) != 0) return 0;
-        if (inputEvent.source == 0) {
-            if (inputEvent.kind == 1) {
-                if (inputEvent.code == kKeyEscape) return 1;
-                if (inputEvent.code == kKeyTab) return 3;
-                if (isLetterOrDigit(inputEvent.code)) {
-                    searchLetter(static_cast<char>(inputEvent.code));
-                    continue;
-                }
-            }
-            if (bar.handleKey() != 0) select(bar.current - 1);
-            continue;
-        }
-        const bool inRowsColumn = mouseX >= rowsLeft && mouseX <= rowsRight;
-        const bool inRows = inRowsColumn && mouseY >= rowsTop && mouseY <= rowsBottom;
-        if (inRows && (mouseEvent == kMouseLeftPress || mouseEvent == kMouseLeftDouble ||
-                       mouseEvent == kMouseLeftHeld)) {
-            select(rowAt(mouseY));
-            if (mouseEvent == kMouseLeftDouble) {
-                okButton.pressed = 1;
-                okButton.draw();
-                platform::delayMs(200);
-                okButton.pressed = 0;
-                okButton.draw();
-                return 0;
-            }
-            continue;
-        }
-        if (mouseEvent == kMouseLeftHeld && inRowsColumn && !ScrollBar::dragging()) {
-            select(selection_ + (mouseY < rowsTop ? -1 : 1));
-            continue;
-        }
-        if (bar.handleMouse() != 0) {
-            // While the thumb is dragged the value stays until the release.
-            if (!ScrollBar::dragging()) select(bar.current - 1);
-            continue;
-        }
-        const bool press = mouseEvent == kMouseLeftPress || mouseEvent == kMouseLeftDouble ||
-                           mouseEvent == kMouseRightPress || mouseEvent == kMouseRightDouble;
-        const bool inColumn =
-            mouseX >= box.x1 && mouseX <= bar.x2 && mouseY >= box.y1 && mouseY <= box.y2;
-        if (press && !inColumn) return 1;
+    switch (list_.run(
+        {.ok = &okButton, .letterSearch = true, .tabLeaves = true, .pressOutsideLeaves = true})) {
+        case ListOutcome::Chosen:
+            return 0;
+        case ListOutcome::Tab:
+            return 3;
+        default:
+            return 1;
     }
 }

@@ -19,6 +19,12 @@ TextField::TextField(int left, int top, int right, int bottom, const char* label
     placeValue();
 }
 
+TextField::TextField(const FieldSpec& spec)
+    : TextField(spec.bounds.x1, spec.bounds.y1, spec.bounds.x2, spec.bounds.y2, spec.label,
+                spec.labelFace, spec.labelText, spec.key, spec.underline, spec.keyKind,
+                spec.labelPressedText, spec.value, spec.maxLength, spec.valueBackground,
+                spec.valueColour) {}
+
 void TextField::placeValue() {
     valueX = static_cast<int16_t>(labelWidth() + x1 + insetX + 8 + 1);
     valueY = static_cast<int16_t>((y2 - y1 - kCaptionHeight) / 2 + y1 + 1);

@@ -8,11 +8,34 @@
 #include "ui/button.h"
 #include "ui/entry_field_editor.h"
 
+// An entry field described by name; what is left out takes the program's usual look (a light
+// grey label in black, white while its editor runs, white value text on black):
+//
+//   TextField name({.bounds = {166, 95, 466, 120}, .label = "Name ", .key = 'N',
+//                   .underline = 0, .maxLength = 27});
+//
+// The fields keep the order in which designated initialisers must name them.
+struct FieldSpec {
+    Bounds bounds{};
+    const char* label = "";
+    int labelFace = colour::kLightGrey;
+    int labelText = colour::kBlack;
+    int key = 0;                  // hot key of the label
+    int keyKind = kKeyCharacter;  // a KeyKind
+    int underline = -1;           // index of the marked letter of the label, -1 for none
+    int labelPressedText = colour::kWhite;
+    const char* value = "";
+    int maxLength = 0;
+    int valueBackground = colour::kBlack;
+    int valueColour = colour::kWhite;
+};
+
 class TextField : public Button {
   public:
     TextField(int left, int top, int right, int bottom, const char* label, int labelFace,
               int labelText, int key, int underlineIndex, int keyKind, int labelPressedText,
               const char* initialValue, int maxLen, int valueBack, int valueCol);
+    explicit TextField(const FieldSpec& spec);
 
     void setRect(int left, int top, int right, int bottom) override;
     void draw() override;
@@ -60,6 +83,8 @@ class SpinField : public TextField {
               int labelText, int key, int underlineIndex, int keyKind, int labelPressedText,
               const char* initialValue, int maxLen, int valueBack, int valueCol, int low, int high,
               int negativeAllowed);
+    // A number from low to high (negative numbers only with allowNegative).
+    SpinField(const FieldSpec& spec, int low, int high, bool negativeAllowed = false);
 
     void setRect(int left, int top, int right, int bottom) override;
     void draw() override;
@@ -82,6 +107,9 @@ class ChoiceField : public TextField {
     ChoiceField(int left, int top, int right, int bottom, const char* label, int labelFace,
                 int labelText, int key, int underlineIndex, int keyKind, int labelPressedText,
                 int maxLen, int valueBack, int valueCol, const char* const* choiceTexts, int count,
+                int initialChoice);
+    // The spec's value is not used: the field shows choiceTexts[initialChoice].
+    ChoiceField(const FieldSpec& spec, const char* const* choiceTexts, int count,
                 int initialChoice);
 
     int16_t edit() override;

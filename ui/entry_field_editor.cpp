@@ -14,7 +14,7 @@ namespace {
 
 // Result of a key that ends either editor, or -1.
 int exitResult(const KeyResult& key, const EditKeys& keys) {
-    if (key.kind != 1) return -1;
+    if (key.kind != kKeyCharacter) return -1;
     if (key.code == kKeyEnter) return 0;
     if (key.code == kKeyEscape) return 1;
     if (keys.exitKey2 != 0 && key.code == keys.exitKey2) return 2;
@@ -71,7 +71,7 @@ int16_t editText(const char* prompt, TextString& value, int maxLength, int promp
             break;
         }
         const std::size_t oldLength = text.size();
-        if (key.kind == 2) {
+        if (key.kind == kKeyExtended) {
             switch (key.code) {
                 case kScanHome:
                     cursor = 0;
@@ -182,19 +182,19 @@ int16_t editInteger(const char* prompt, int32_t& value, int maxLength, int promp
             blankCells(cellX, y, 1, textColour, background);
             if (typed.empty()) blankOld();
         };
-        if (key.kind == 1 && key.code >= '0' && key.code <= '9') {
+        if (key.kind == kKeyCharacter && key.code >= '0' && key.code <= '9') {
             if (static_cast<int>(typed.size()) >= maxLength) {
                 blankCells(cellX, y, 1, textColour, background);
                 platform::beep();
             } else {
                 accept();
             }
-        } else if (key.kind == 1 && key.code == '-') {
+        } else if (key.kind == kKeyCharacter && key.code == '-') {
             if (typed.empty() && allowNegative)
                 accept();
             else
                 reject();
-        } else if (key.kind == 1 && key.code == kKeyBackspace) {
+        } else if (key.kind == kKeyCharacter && key.code == kKeyBackspace) {
             if (typed.empty()) {
                 platform::beep();
             } else {

@@ -6,8 +6,8 @@ void waitEvent() {
     for (;;) {
         KeyResult key = pollKey();
         if (key.code != 0) {
-            inputEvent.source = 0;
-            if (key.kind == 1 && key.code >= 'a' && key.code <= 'z') key.code -= 32;
+            inputEvent.source = kEventKeyboard;
+            if (key.kind == kKeyCharacter && key.code >= 'a' && key.code <= 'z') key.code -= 32;
             inputEvent.code = key.code;
             inputEvent.kind = key.kind;
             break;
@@ -15,7 +15,7 @@ void waitEvent() {
         if (mousePresent()) {
             classifyMouse();
             if (mouseEvent != kMouseNothing) {
-                inputEvent.source = 1;
+                inputEvent.source = kEventMouse;
                 break;
             }
         }

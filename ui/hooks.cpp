@@ -19,10 +19,10 @@ int16_t answerCancel(const char* text) {
 }
 void noKey(KeyResult& result, const char* text, const char*) {
     printMessage(text);
-    result = KeyResult{27, 1};
+    result = KeyResult{27, kKeyCharacter};
 }
 int16_t reportOutOfMemory() {
-    printMessage("Not enough memory for selected operation. Hit <Enter>.");
+    printMessage(kNotEnoughMemory);
     return 0;
 }
 int16_t nothingReleased() {

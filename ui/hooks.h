@@ -5,11 +5,21 @@
 
 #include <cstdint>
 
+// What a key is, in KeyResult::kind and InputEvent::kind.
+enum KeyKind : int16_t {
+    kKeyNone = 0,
+    kKeyCharacter = 1,  // code is the character
+    kKeyExtended = 2,   // code is the scan code (arrows, function keys, Alt+letter)
+};
+
 // Code and kind of a key (or of the click that stands for a key), as the prompts return them.
 struct KeyResult {
     int16_t code = 0;
-    int16_t kind = 0;  // 1 character, 2 extended key (code is the scan code), 0 nothing
+    int16_t kind = kKeyNone;
 };
+
+// The message of every operation that ran short of far memory.
+inline constexpr char kNotEnoughMemory[] = "Not enough memory for selected operation. Hit <Enter>.";
 
 struct ProgramHooks {
     void (*abortProgram)(const char* text);  // never returns

@@ -12,14 +12,37 @@ struct MouseState {
     int16_t shown = 0;
 };
 
+// Where an event came from (InputEvent::source).
+enum EventSource : int16_t {
+    kEventKeyboard = 0,
+    kEventMouse = 1,
+};
+
 struct InputEvent {
-    int16_t source = 0;  // 0 keyboard, 1 mouse
+    int16_t source = kEventKeyboard;
     int16_t code = 0;
-    int16_t kind = 0;  // 1 character, 2 extended key, 0 nothing
+    int16_t kind = kKeyNone;  // a KeyKind
     MouseState mouse;
 };
 
 extern InputEvent inputEvent;
+
+// The current event is a key: any key, one of a kind, or that one key.
+inline bool isKeyEvent() {
+    return inputEvent.source == kEventKeyboard;
+}
+inline bool isKeyEvent(int16_t kind) {
+    return inputEvent.source == kEventKeyboard && inputEvent.kind == kind;
+}
+inline bool isKeyEvent(int16_t kind, int code) {
+    return isKeyEvent(kind) && inputEvent.code == code;
+}
+// Puts a key into the current event, as if it had been typed.
+inline void setKeyEvent(int16_t kind, int code) {
+    inputEvent.source = kEventKeyboard;
+    inputEvent.kind = kind;
+    inputEvent.code = static_cast<int16_t>(code);
+}
 
 // Key codes used across the program.
 enum KeyCode : int16_t {
@@ -41,6 +64,27 @@ enum KeyCode : int16_t {
     kScanCtrlLeft = 115,
     kScanCtrlRight = 116,
     kScanCtrlEnd = 117,
+    // The hot keys of the main screen.
+    kScanAltQ = 0x10,
+    kScanAltE = 0x12,
+    kScanAltR = 0x13,
+    kScanAltT = 0x14,
+    kScanAltP = 0x19,
+    kScanAltC = 0x2E,
+    kScanAltN = 0x31,
+    kScanAltM = 0x32,
+    kScanF1 = 0x3B,
+    kScanF2 = 0x3C,
+    kScanF3 = 0x3D,
+    kScanF4 = 0x3E,
+    kScanF5 = 0x3F,
+    kScanF6 = 0x40,
+    kScanF7 = 0x41,
+    kScanF10 = 0x44,
+    kScanCtrlF1 = 0x5E,
+    kScanCtrlF2 = 0x5F,
+    kScanCtrlF3 = 0x60,
+    kScanAltF10 = 0x71,
 };
 
 // Mouse classification (mouseEvent values).

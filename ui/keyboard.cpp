@@ -4,8 +4,8 @@
 KeyResult pollKey() {
     if (!platform::biosKeyAvailable()) return KeyResult{};
     platform::BiosKey key = platform::biosReadKey();
-    if (key.character != 0) return KeyResult{key.character, 1};  // 1..255
-    return KeyResult{key.scanCode, 2};
+    if (key.character != 0) return KeyResult{key.character, kKeyCharacter};  // 1..255
+    return KeyResult{key.scanCode, kKeyExtended};
 }
 
 void flushKeys() {

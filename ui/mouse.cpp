@@ -117,7 +117,7 @@ void classifyMouse() {
 bool pollMouseClick() {
     if (!mousePresent()) return false;
     classifyMouse();
-    if (mouseEvent != kMouseNothing) inputEvent.source = 1;
+    if (mouseEvent != kMouseNothing) inputEvent.source = kEventMouse;
     return mouseEvent == kMouseLeftPress || mouseEvent == kMouseLeftDouble ||
            mouseEvent == kMouseRightPress || mouseEvent == kMouseRightDouble;
 }

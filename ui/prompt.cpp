@@ -30,14 +30,14 @@ KeyResult waitKeyWithCursor(int x, int y, int colour1, int colour2, bool echo, b
         }
         result = pollKey();
         if (result.code != 0) {
-            inputEvent.source = 0;
+            inputEvent.source = kEventKeyboard;
             break;
         }
         if (mouse) {
             classifyMouse();
             if (mouseEvent == kMouseLeftPress || mouseEvent == kMouseRightPress) {
-                inputEvent.source = 1;
-                result = KeyResult{clickValue, 1};
+                inputEvent.source = kEventMouse;
+                result = KeyResult{clickValue, kKeyCharacter};
                 break;
             }
         }
@@ -45,11 +45,12 @@ KeyResult waitKeyWithCursor(int x, int y, int colour1, int colour2, bool echo, b
     }
     if (mouse) mouseHide();
     drawCursor(x, y, colour2);
-    if (echo && result.kind == 1 && result.code >= 32 && result.code <= 126) {
+    if (echo && result.kind == kKeyCharacter && result.code >= 32 && result.code <= 126) {
         char echoed[2] = {static_cast<char>(result.code), '\0'};
         drawText(x, y, echoed, colour1, colour2, false);
     }
-    if (toUpper && result.kind == 1 && result.code >= 'a' && result.code <= 'z') result.code -= 32;
+    if (toUpper && result.kind == kKeyCharacter && result.code >= 'a' && result.code <= 'z')
+        result.code -= 32;
     return result;
 }
 
@@ -62,7 +63,7 @@ KeyResult promptAt(int x, int y, const char* text, const char* keys, int fg, int
     for (;;) {
         result = waitKeyWithCursor(x + cellX(length), y, 15, bg, true, true, kKeyEnter);
         if (keys == nullptr) break;
-        if (result.kind == 1 && result.code != 0 &&
+        if (result.kind == kKeyCharacter && result.code != 0 &&
             std::strchr(keys, static_cast<char>(result.code)) != nullptr)
             break;
     }

@@ -18,5 +18,5 @@ void Region::setRect(int left, int top, int right, int bottom) {
 }
 
 int dispatch(Region& control) {
-    return inputEvent.source == 1 ? control.handleMouse() : control.handleKey();
+    return inputEvent.source == kEventMouse ? control.handleMouse() : control.handleKey();
 }

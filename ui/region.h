@@ -5,10 +5,16 @@
 
 #include <cstdint>
 
+// A rectangle by its corners, inclusive: the place of a control in its description.
+struct Bounds {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 class Region {
   public:
     Region() = default;
     Region(int left, int top, int right, int bottom);
+    explicit Region(const Bounds& place) : Region(place.x1, place.y1, place.x2, place.y2) {}
     virtual ~Region() = default;
     Region(const Region&) = default;
     Region& operator=(const Region&) = default;

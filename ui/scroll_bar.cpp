@@ -35,6 +35,11 @@ ScrollBar::ScrollBar(int left, int top, int right, int bottom, int low, int high
     layout();
 }
 
+ScrollBar::ScrollBar(const ScrollBarSpec& spec)
+    : ScrollBar(spec.bounds.x1, spec.bounds.y1, spec.bounds.x2, spec.bounds.y2, spec.minimum,
+                spec.maximum, spec.page, spec.vertical ? 1 : 0, spec.trackFace, spec.arrowFace,
+                spec.thumbFace, spec.thumbText, spec.bevel, spec.minimumFirst ? 1 : 0) {}
+
 void ScrollBar::setRect(int left, int top, int right, int bottom) {
     Panel::setRect(left, top, right, bottom);
     thumbDrawn = false;  // the bar is somewhere else now
@@ -210,7 +215,7 @@ int ScrollBar::handleKey() {
         step(-firstStep());
         return 1;
     }
-    if (inputEvent.source != 0 || inputEvent.kind != 2) return 0;
+    if (inputEvent.source != kEventKeyboard || inputEvent.kind != kKeyExtended) return 0;
     const int code = inputEvent.code;
     if (code == homeKey) {
         current = minimum;

@@ -6,13 +6,35 @@
 #include <cstdint>
 
 #include "ui/button_arrow.h"
+#include "ui/colours.h"
 #include "ui/panel.h"
+
+// A scroll bar described by name; what is left out gives the vertical light grey bar beside a
+// list, its minimum at the top:
+//
+//   ScrollBar bar({.bounds = {307, 145, 323, 265}, .maximum = fileCount, .page = 10});
+//
+// The fields keep the order in which designated initialisers must name them.
+struct ScrollBarSpec {
+    Bounds bounds{};
+    int minimum = 1;
+    int maximum = 1;
+    int page = 1;  // the step of Page Up and Page Down and of a click beside the thumb
+    bool vertical = true;
+    int trackFace = colour::kLightGrey;
+    int arrowFace = colour::kLightGrey;
+    int thumbFace = colour::kLightGrey;
+    int thumbText = colour::kLightGrey;
+    int bevel = 1;
+    bool minimumFirst = true;  // the minimum at the top (vertical) or at the left
+};
 
 class ScrollBar : public Panel {
   public:
     ScrollBar(int left, int top, int right, int bottom, int low, int high, int page, int isVertical,
               int trackFace, int arrowFace, int thumbFace, int thumbText, int bevelWidth,
               int minFirst);
+    explicit ScrollBar(const ScrollBarSpec& spec);
 
     void setRect(int left, int top, int right, int bottom) override;
     // Track, both arrows, then the thumb.

@@ -21,6 +21,12 @@ SpinField::SpinField(int left, int top, int right, int bottom, const char* label
     placeSpinButtons();
 }
 
+SpinField::SpinField(const FieldSpec& spec, int low, int high, bool negativeAllowed)
+    : SpinField(spec.bounds.x1, spec.bounds.y1, spec.bounds.x2, spec.bounds.y2, spec.label,
+                spec.labelFace, spec.labelText, spec.key, spec.underline, spec.keyKind,
+                spec.labelPressedText, spec.value, spec.maxLength, spec.valueBackground,
+                spec.valueColour, low, high, negativeAllowed ? 1 : 0) {}
+
 int SpinField::spinRight() const {
     const int h = (y2 - y1) / 2;
     return x2 + 1 + static_cast<int>(h / screen.aspect + 0.5f);

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kBandTop = 238;
 constexpr int kBandBottom = 335;
-constexpr char kNoMemory[] = "Not enough memory for selected operation. Hit <Enter>.";
 
 bool inTutorMode() {
     return keyboardViewHooks.tutorMode && keyboardViewHooks.tutorMode();
@@ -33,7 +32,7 @@ bool loadViewPictureWithRetry() {
         if (!farAllocFailed) return true;
         if (!programHooks.releaseMemory()) {
             farAllocFailed = 0;
-            programHooks.showMessage(kNoMemory);
+            programHooks.showMessage(kNotEnoughMemory);
             return false;
         }
     }

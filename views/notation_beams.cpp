@@ -29,7 +29,7 @@ int stemTop(const Note& note) {
 }
 
 bool beamable(const Note& note) {
-    return !note.isRest() && note.duration >= 0 && note.duration <= 4;
+    return !note.isRest() && note.duration >= kThirtySecondNote && note.duration <= kDottedEighth;
 }
 
 BeamLine beamLine(const Note* const* notes, const int* xPos, int n) {
@@ -99,8 +99,8 @@ void beamNotes(const BeamLine& line, const Note* const* notes, const int* xPos, 
         thickBeam(line, stemX(x[0]), stemX(x[count - 1]), 0);
         bool second[4], third[4];
         for (int k = 0; k < count; ++k) {
-            second[k] = chunk[k]->duration <= 2;
-            third[k] = chunk[k]->duration == 0;
+            second[k] = chunk[k]->duration <= kDottedSixteenth;
+            third[k] = chunk[k]->duration == kThirtySecondNote;
         }
         beamLevel(line, second, x, count, 6);
         beamLevel(line, third, x, count, 12);

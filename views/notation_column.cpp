@@ -28,9 +28,9 @@ int currentTextMode() {
 }
 
 int durationSpace(int shortest) {
-    if (shortest <= 4) return 3;
-    if (shortest <= 6) return 4;
-    if (shortest <= 8) return 8;
+    if (shortest <= kDottedEighth) return 3;
+    if (shortest <= kDottedQuarter) return 4;
+    if (shortest <= kDottedHalf) return 8;
     return 16;
 }
 
@@ -58,10 +58,6 @@ int accidentalCount(const Note* const* entries, int n) {
     return count > 0 && second ? count + 1 : count;
 }
 
-bool dotted(int duration) {
-    return duration >= 2 && duration <= 10 && duration % 2 == 0;
-}
-
 // One clef's notes from column c; returns the end column.
 int layoutClef(const Note* const* e, int n, int clef, int c, int space, bool draw) {
     if (n > 0) {
@@ -74,7 +70,7 @@ int layoutClef(const Note* const* e, int n, int clef, int c, int space, bool dra
                     const Note& high = *e[1];
                     const int u = std::max(0, high.staffLine - (high.onLine() ? 1 : 0) - 4);
                     if (u < row) {
-                        if (n0.duration <= 6) {
+                        if (n0.duration <= kDottedQuarter) {
                             row = u;
                         } else {
                             row -= 3;
@@ -100,7 +96,7 @@ int layoutClef(const Note* const* e, int n, int clef, int c, int space, bool dra
         const Note* e2 = i + 2 < n ? e[i + 2] : nullptr;
         int form = h == 1 ? kStemDown : kStemUp;
         int w = c;
-        const bool shortNote = !p.isRest() && p.duration <= 4;
+        const bool shortNote = !p.isRest() && p.duration <= kDottedEighth;
         // The note after next ends a pair of seconds when it breaks the run.
         auto breaksRun = [&](const Note* next) {
             return next == nullptr || next->duration != p.duration || stepsApart(p, *next) > 7;
@@ -112,7 +108,8 @@ int layoutClef(const Note* const* e, int n, int clef, int c, int space, bool dra
                     if (e1 != nullptr || h == 1)
                         form = kHeadOnly;
                     else
-                        form = p.isRest() || p.duration > 4 ? kStemDown : kStemDownFlags;
+                        form =
+                            p.isRest() || p.duration > kDottedEighth ? kStemDown : kStemDownFlags;
                     if (h == 0) pendingExtra = true;
                     secondHandled = true;
                 } else {
@@ -153,7 +150,7 @@ int layoutClef(const Note* const* e, int n, int clef, int c, int space, bool dra
     if (draw) {
         for (int i = 0; i < n; ++i) {
             const Note& note = *e[i];
-            if (!note.isRest() && dotted(note.duration))
+            if (!note.isRest() && isDotted(note.duration))
                 notation::drawSymbol(notation::kDotRecord, note.onLine(), 8 * c, 8 * note.staffLine,
                                      notationColours.ink);
         }

@@ -15,20 +15,20 @@ namespace {
 // Sprite records by duration for the five forms; 0 draws nothing.
 int noteRecord(int duration, int form) {
     static const int table[6][5] = {
-        {1, 1, 1, 1, 1},     // 9, 10
-        {12, 2, 3, 0, 0},    // 7, 8
-        {13, 4, 5, 0, 0},    // 5, 6
-        {13, 4, 5, 6, 7},    // 3, 4
-        {13, 4, 5, 8, 9},    // 1, 2
-        {13, 4, 5, 10, 11},  // 0
+        {1, 1, 1, 1, 1},     // whole, dotted whole
+        {12, 2, 3, 0, 0},    // half, dotted half
+        {13, 4, 5, 0, 0},    // quarter, dotted quarter
+        {13, 4, 5, 6, 7},    // eighth, dotted eighth
+        {13, 4, 5, 8, 9},    // sixteenth, dotted sixteenth
+        {13, 4, 5, 10, 11},  // thirty-second
     };
-    if (form < 0 || form > 4 || duration < 0 || duration > 10) return 0;
-    int line = duration >= 9   ? 0
-               : duration >= 7 ? 1
-               : duration >= 5 ? 2
-               : duration >= 3 ? 3
-               : duration >= 1 ? 4
-                               : 5;
+    if (form < 0 || form > 4 || duration < kThirtySecondNote || duration > kDottedWhole) return 0;
+    int line = duration >= kWholeNote       ? 0
+               : duration >= kHalfNote      ? 1
+               : duration >= kQuarterNote   ? 2
+               : duration >= kEighthNote    ? 3
+               : duration >= kSixteenthNote ? 4
+                                            : 5;
     return table[line][form];
 }
 
@@ -71,10 +71,15 @@ void drawAccidental(const Note& note, int c) {
 
 void drawRest(const Note& rest, int xPixels, int row) {
     const int d = rest.duration;
-    if (d < 0 || d > 10) return;
-    const int record = d == 0 ? 21 : d <= 2 ? 20 : d <= 4 ? 19 : d <= 6 ? 18 : d <= 8 ? 17 : 16;
+    if (d < kThirtySecondNote || d > kDottedWhole) return;
+    const int record = d == kThirtySecondNote  ? 21
+                       : d <= kDottedSixteenth ? 20
+                       : d <= kDottedEighth    ? 19
+                       : d <= kDottedQuarter   ? 18
+                       : d <= kDottedHalf      ? 17
+                                               : 16;
     notation::drawSymbol(record, false, xPixels, 8 * row, notationColours.ink);
-    if (d >= 2 && d % 2 == 0)
+    if (isDotted(d))
         notation::drawSymbol(notation::kDotRecord, false, xPixels, 8 * row + 8,
                              notationColours.ink);
 }

@@ -1,13 +1,15 @@
 #include "platform/midi_host/midi_stream.h"
 
+#include "platform/midi_status.h"
+
 namespace platform {
 
 int midiDataLength(uint8_t status) {
-    switch (status & 0xF0) {
-        case 0xC0:
-        case 0xD0:
+    switch (statusKind(status)) {
+        case kProgramChange:
+        case kChannelPressure:
             return 1;
-        case 0xF0:
+        case kSystemExclusive:
             break;
         default:
             return 2;
