@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "midi/measure_counter.h"
-#include "midi/smf.h"
+#include "platform/smf.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ Walk findExcerpt(MidiInput& in, const MidiFileHeader& header, AttributeList* att
             case smf::StatusKind::TwoData:
             case smf::StatusKind::OneData:
                 running = static_cast<uint8_t>(byte);
-                in.skip(static_cast<uint64_t>(smf::dataBytes(running)));
+                in.skip(static_cast<uint64_t>(dataByteCount(running)));
                 break;
             case smf::StatusKind::SysEx: {
                 uint64_t count = 0;
@@ -77,9 +77,9 @@ Walk findExcerpt(MidiInput& in, const MidiFileHeader& header, AttributeList* att
                 break;
             }
             case smf::StatusKind::Other:
-                if (smf::isChannelStatus(running)) {
+                if (isChannelStatus(running)) {
                     statusBefore = running;
-                    in.skip(static_cast<uint64_t>(smf::dataBytes(running) - 1));
+                    in.skip(static_cast<uint64_t>(dataByteCount(running) - 1));
                 } else {
                     isEvent = false;  // a stray data byte
                 }

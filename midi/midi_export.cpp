@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "midi/midi_reader.h"
-#include "midi/smf.h"
+#include "platform/smf.h"
 #include "song/safe_write.h"
 #include "sound/play_builder.h"
 #include "ui/hooks.h"
@@ -94,13 +94,13 @@ void clefEvents(const EventList& events, const char* name, ByteOutput& out) {
     uint8_t running = 0;
     events.forEach([&](const PlayEvent* event) {
         carried += event->delta;
-        if (!smf::isChannelStatus(event->status)) return;
+        if (!isChannelStatus(event->status)) return;
         putQuantity(out, carried);
         carried = 0;
         if (event->status != running) out.byte(event->status);
         running = event->status;
         out.byte(event->data1);
-        if (smf::dataBytes(event->status) == 2) out.byte(event->data2);
+        if (dataByteCount(event->status) == 2) out.byte(event->data2);
     });
     putEnd(out);
 }

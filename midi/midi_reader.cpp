@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "midi/measure_counter.h"
-#include "midi/smf.h"
+#include "platform/smf.h"
 #include "song/codes.h"
 
 namespace {
@@ -64,14 +64,14 @@ bool readChannelMessage(MidiInput& in, uint8_t first, uint8_t& running, ChannelM
     smf::StatusKind kind = smf::statusKind(first);
     if (kind == smf::StatusKind::SysEx || kind == smf::StatusKind::Meta) return false;
     if (kind == smf::StatusKind::Other) {
-        if (!smf::isChannelStatus(running)) return false;  // a stray data byte
+        if (!isChannelStatus(running)) return false;  // a stray data byte
         message.status = running;
         message.data1 = first;
     } else {
         running = message.status = first;
         message.data1 = static_cast<uint8_t>(in.byte());
     }
-    message.data2 = smf::dataBytes(message.status) == 2 ? static_cast<uint8_t>(in.byte()) : 0;
+    message.data2 = dataByteCount(message.status) == 2 ? static_cast<uint8_t>(in.byte()) : 0;
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "midi/smf.h"
+#include "platform/smf.h"
 
 class TrackBytes {
   public:

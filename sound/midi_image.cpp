@@ -3,41 +3,12 @@
 #include <cstring>
 
 #include "platform/midi_status.h"
+#include "platform/smf.h"
 
 namespace {
 
 bool written(uint8_t status) {
     return isChannelStatus(status);
-}
-
-int dataBytes(uint8_t status) {
-    return oneDataByte(status) ? 1 : 2;
-}
-
-int quantitySize(uint32_t value) {
-    int size = 1;
-    while (value >= 0x80 && size < 5) {
-        value >>= 7;
-        ++size;
-    }
-    return size;
-}
-
-uint8_t* putQuantity(uint8_t* out, uint32_t value) {
-    uint8_t bytes[5];
-    int count = 0;
-    do {
-        bytes[count++] = static_cast<uint8_t>(value & 0x7F);
-        value >>= 7;
-    } while (value != 0 && count < 5);
-    while (count > 1) *out++ = static_cast<uint8_t>(bytes[--count] | 0x80);
-    *out++ = bytes[0];
-    return out;
-}
-
-uint8_t* putBig(uint8_t* out, uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) *out++ = static_cast<uint8_t>(value >> (8 * i));
-    return out;
 }
 
 // Calls f(delta, event, withStatus) for every written event.
@@ -59,8 +30,8 @@ void forWritten(const EventList& events, F&& f) {
 MidiImage writeMidiImage(const EventList& events) {
     uint32_t length = 4;  // the end of track
     forWritten(events, [&](uint32_t delta, const PlayEvent& event, bool withStatus) {
-        length += static_cast<uint32_t>(quantitySize(delta) + (withStatus ? 1 : 0) +
-                                        dataBytes(event.status));
+        length += static_cast<uint32_t>(smf::quantitySize(delta) + (withStatus ? 1 : 0) +
+                                        dataByteCount(event.status));
     });
     MidiImage image;
     image.size = 22 + static_cast<std::size_t>(length);
@@ -68,17 +39,17 @@ MidiImage writeMidiImage(const EventList& events) {
     if (!checkFar(image.data)) return MidiImage{};
     uint8_t* out = image.data;
     std::memcpy(out, "MThd", 4);
-    out = putBig(out + 4, 6, 4);
-    out = putBig(out, 1, 2);
-    out = putBig(out, 1, 2);
-    out = putBig(out, kImageDivision, 2);
+    out = smf::putBig(out + 4, 6, 4);
+    out = smf::putBig(out, 1, 2);
+    out = smf::putBig(out, 1, 2);
+    out = smf::putBig(out, kImageDivision, 2);
     std::memcpy(out, "MTrk", 4);
-    out = putBig(out + 4, length, 4);
+    out = smf::putBig(out + 4, length, 4);
     forWritten(events, [&](uint32_t delta, const PlayEvent& event, bool withStatus) {
-        out = putQuantity(out, delta);
+        out = smf::putQuantity(out, delta);
         if (withStatus) *out++ = event.status;
         *out++ = event.data1;
-        if (dataBytes(event.status) == 2) *out++ = event.data2;
+        if (dataByteCount(event.status) == 2) *out++ = event.data2;
     });
     const uint8_t end[4] = {0x00, 0xFF, 0x2F, 0x00};
     std::memcpy(out, end, 4);

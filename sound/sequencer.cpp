@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/midi_status.h"
+#include "platform/smf.h"
 #include "sound/sequencer_internal.h"
 #include "sound/sound_device.h"
 #include "ui/hooks.h"
@@ -27,12 +28,6 @@ struct TrackState {
     TrackState* next = nullptr;
 };
 
-uint32_t bigEndian(const uint8_t* bytes, int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
-    return value;
-}
-
 class Sequencer {
   public:
     Sequencer(const SoundDriver& driver, const uint8_t* image, AttributeList* attributes)
@@ -48,18 +43,18 @@ class Sequencer {
     // Reads the header and the track headers; the error text, or null.
     const char* readImage(std::size_t size) {
         if (size < 14 || std::memcmp(image_, "MThd", 4) != 0) return "Invalid header";
-        uint32_t headerLength = bigEndian(image_ + 4, 4);
+        uint32_t headerLength = smf::readBig(image_ + 4, 4);
         if (headerLength < 6 || headerLength > size - 8) return "Invalid header";
-        uint32_t trackCount = bigEndian(image_ + 10, 2);
-        division_ = static_cast<uint16_t>(bigEndian(image_ + 12, 2));
+        uint32_t trackCount = smf::readBig(image_ + 10, 2);
+        division_ = static_cast<uint16_t>(smf::readBig(image_ + 12, 2));
         if (division_ == 0) return "Invalid header";
         std::size_t offset = 8 + static_cast<std::size_t>(headerLength);
         TrackState** tail = &tracks_;
         for (uint32_t i = 0; i < trackCount; ++i) {
-            if (size - offset < 8 || std::memcmp(image_ + offset, "MTrk", 4) != 0)
+            smf::ChunkHeader chunk;
+            if (!smf::readChunkHeader(image_, size, offset, chunk) || !smf::hasTag(chunk, "MTrk"))
                 return "Invalid track header";
-            uint32_t length = bigEndian(image_ + offset + 4, 4);
-            offset += 8;
+            uint32_t length = chunk.length;
             if (length > size - offset) return "Invalid track header";
             auto* track = farNew<TrackState>();
             if (track == nullptr) return "Out of memory";
@@ -184,13 +179,13 @@ class Sequencer {
     }
 
     bool readQuantity(TrackState& track, uint32_t& value) {
-        value = 0;
-        for (int i = 0; i < 5; ++i) {
-            uint8_t byte;
+        uint64_t quantity = 0;
+        int taken = 0;
+        uint8_t byte;
+        do {
             if (!readByte(track, byte)) return false;
-            value = value << 7 | (byte & 0x7F);
-            if ((byte & 0x80) == 0) return true;
-        }
+        } while (smf::addQuantityByte(quantity, byte, taken));
+        value = static_cast<uint32_t>(quantity);
         return true;
     }
 

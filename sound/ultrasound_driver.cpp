@@ -5,6 +5,7 @@
 
 #include "platform/machine.h"
 #include "platform/midi_status.h"
+#include "platform/smf.h"
 #include "sound/midi_input.h"
 #include "sound/sound_device.h"
 #include "sound/sounding_notes.h"
@@ -89,30 +90,26 @@ void usSilence() {
     callDriver(kSilence);
 }
 
-uint32_t bigEndian32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
 // Hands the driver every track of the image being played, then says they are all there.
 void usBeginPlay() {
     PlayingImage image = playingImage();
     std::size_t at = 0;
-    if (image.data && image.size >= 14 && std::memcmp(image.data, "MThd", 4) == 0) {
-        at = 8 + bigEndian32(image.data + 4);
-    }
-    while (image.data && at + 8 <= image.size && at >= 14) {
-        uint32_t length = bigEndian32(image.data + at + 4);
-        if (std::memcmp(image.data + at, "MTrk", 4) == 0 && length <= image.size - at - 8) {
-            platform::Registers regs;
-            regs.ax = kAnnounceBlock;
-            regs.esDi = image.data + at + 8;
-            regs.bx = static_cast<uint16_t>(length >> 16);
-            regs.dx = static_cast<uint16_t>(length & 0xFFFF);
-            platform::farCall(entryPoint, regs);
+    smf::ChunkHeader chunk;
+    if (image.data && smf::readChunkHeader(image.data, image.size, at, chunk) &&
+        smf::hasTag(chunk, "MThd") && chunk.length <= image.size - at) {
+        at += chunk.length;
+        while (smf::readChunkHeader(image.data, image.size, at, chunk) &&
+               chunk.length <= image.size - at) {
+            if (smf::hasTag(chunk, "MTrk")) {
+                platform::Registers regs;
+                regs.ax = kAnnounceBlock;
+                regs.esDi = image.data + at;
+                regs.bx = static_cast<uint16_t>(chunk.length >> 16);
+                regs.dx = static_cast<uint16_t>(chunk.length & 0xFFFF);
+                platform::farCall(entryPoint, regs);
+            }
+            at += chunk.length;
         }
-        if (length > image.size - at - 8) break;
-        at += 8 + length;
     }
     callDriver(kBlocksAnnounced);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/smf.h"
 
 namespace platform {
 namespace {
@@ -28,16 +29,13 @@ MidiLog& midiLog() {
 }
 
 void putVariable(std::vector<uint8_t>& out, uint32_t value) {
-    uint8_t bytes[5];
-    int n = 0;
-    bytes[n++] = value & 0x7F;
-    while (value >>= 7) bytes[n++] = static_cast<uint8_t>(0x80 | (value & 0x7F));
-    while (n > 0) out.push_back(bytes[--n]);
+    uint8_t bytes[smf::kMaxQuantityBytes];
+    out.insert(out.end(), bytes, smf::putQuantity(bytes, value));
 }
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
+    uint8_t bytes[4];
+    out.insert(out.end(), bytes, smf::putBig(bytes, value, 4));
 }
 
 }  // namespace

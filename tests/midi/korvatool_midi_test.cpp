@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +30,12 @@ struct ToolRun {
 class KorvatoolMidiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::absolute("korvatool-midi-test");
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        scratch_ = std::make_unique<ScratchFolder>("korvatool-midi", ScratchFolder::Enter::no);
+        ASSERT_TRUE(scratch_->ok());
+        dir_ = scratch_->path();
         fs::copy_file(fs::path(MIDI_CHECK_SCRIPT).parent_path() / "fixtures" / "TWOTRACK.MID",
                       dir_ / "TwoTrack.mid");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     ToolRun run(const std::string& command) {
         std::string line = "cd '" + dir_.string() + "' && " + command + " > out.txt 2> err.txt";
@@ -51,6 +53,7 @@ class KorvatoolMidiTest : public ::testing::Test {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
 
+    std::unique_ptr<ScratchFolder> scratch_;
     fs::path dir_;
 };
 

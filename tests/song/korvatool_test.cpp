@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+
+#include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +29,9 @@ struct ToolRun {
 class KorvatoolTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::absolute("korvatool-test");
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        scratch_ = std::make_unique<ScratchFolder>("korvatool", ScratchFolder::Enter::no);
+        ASSERT_TRUE(scratch_->ok());
+        dir_ = scratch_->path();
         fs::copy_file(fixture("TWINKLE.PNO"), dir_ / "twinkle.pno");
     }
     static fs::path fixture(const char* name) { return fs::path(KORVA_SONG_FIXTURES) / name; }
@@ -47,6 +50,7 @@ class KorvatoolTest : public ::testing::Test {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
 
+    std::unique_ptr<ScratchFolder> scratch_;
     fs::path dir_;
 };
 

@@ -1,4 +1,4 @@
-#include "midi/smf.h"
+#include "platform/smf.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,8 @@ TEST(Smf, StatusKindsAndDataBytes) {
     EXPECT_EQ(smf::statusKind(0xFF), smf::StatusKind::Meta);
     EXPECT_EQ(smf::statusKind(0x40), smf::StatusKind::Other);
     EXPECT_EQ(smf::statusKind(0xF8), smf::StatusKind::Other);
-    EXPECT_EQ(smf::dataBytes(0xC0), 1);
-    EXPECT_EQ(smf::dataBytes(0xE5), 2);
+    EXPECT_EQ(dataByteCount(0xC0), 1);
+    EXPECT_EQ(dataByteCount(0xE5), 2);
 }
 
 TEST(Smf, ChunkHeadersAndBigEndianNumbers) {

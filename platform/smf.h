@@ -1,10 +1,13 @@
 // Standard MIDI File building blocks: big-endian numbers, variable-length quantities, chunk
-// headers and the kinds of status byte. Only the standard library, so that every reader and
-// writer of MIDI data can share them.
+// headers and the kinds of status byte (the channel messages' own rules are in midi_status.h).
+// Only the standard library, so that every reader and writer of MIDI data, the machine's MIDI
+// log among them, can share them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/midi_status.h"
 
 namespace smf {
 
@@ -38,13 +41,6 @@ enum class StatusKind {
     Other,    // any other byte: data under the running status
 };
 StatusKind statusKind(uint8_t byte);
-// Data bytes of a channel status (1 for 0xC0..0xDF, else 2).
-inline int dataBytes(uint8_t status) {
-    return status >= 0xC0 && status <= 0xDF ? 1 : 2;
-}
-inline bool isChannelStatus(uint8_t status) {
-    return status >= 0x80 && status <= 0xEF;
-}
 
 // Chunk walking over memory: the header at position, position moved past the header.
 struct ChunkHeader {

@@ -1,4 +1,4 @@
-#include "midi/smf.h"
+#include "platform/smf.h"
 
 #include <cstring>
 
