@@ -6,8 +6,6 @@
 
 #include "platform/far_heap.h"
 #include "ui/far_list.h"
-#include "ui/graphics.h"
-#include "ui/input.h"
 
 // Near strings: every block is exactly length + 1 bytes and the pointer is never null.
 
@@ -75,15 +73,6 @@ std::size_t TextString::length() const {
 void TextString::truncate(std::size_t n) {
     if (n < length()) assign(text_, n);
 }
-void TextString::draw(int x, int y, int fg, int bg, bool toLineEnd) const {
-    drawText(x, y, text_, fg, bg, toLineEnd);
-}
-void TextString::drawCell(int column, int row, int fg, int bg, bool toLineEnd) const {
-    drawCellText(column, row, text_, fg, bg, toLineEnd);
-}
-KeyResult TextString::prompt(const char* keys, int fg, int bg) const {
-    return promptLine(text_, keys, fg, bg);
-}
 
 // Far strings: null means empty; an allocation failure leaves null and raises the flag.
 
@@ -127,17 +116,10 @@ std::size_t FarTextString::length() const {
 void FarTextString::truncate(std::size_t n) {
     if (text_ != nullptr && n < std::strlen(text_)) text_[n] = '\0';
 }
-void FarTextString::draw(int x, int y, int fg, int bg, bool toLineEnd) const {
-    if (text_ == nullptr) return;
-    drawText(x, y, nearCopy(), fg, bg, toLineEnd);
-}
 const char* FarTextString::nearCopy() const {
     static char buffer[128];
     std::size_t n = std::min<std::size_t>(length(), 127);
     if (n > 0) std::memcpy(buffer, text_, n);
     buffer[n] = '\0';
     return buffer;
-}
-KeyResult FarTextString::prompt(const char* keys, int fg, int bg) const {
-    return promptLine(nearCopy(), keys, fg, bg);
 }

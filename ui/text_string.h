@@ -4,8 +4,6 @@
 
 #include <cstddef>
 
-#include "ui/hooks.h"
-
 class TextString {
   public:
     TextString();
@@ -24,10 +22,6 @@ class TextString {
     const char* text() const { return text_; }
     std::size_t length() const;
     void truncate(std::size_t n);
-
-    void draw(int x, int y, int fg, int bg, bool toLineEnd) const;
-    void drawCell(int column, int row, int fg, int bg, bool toLineEnd) const;
-    KeyResult prompt(const char* keys, int fg, int bg) const;
 
   private:
     void assign(const char* text, std::size_t length);
@@ -48,10 +42,8 @@ class FarTextString {
     std::size_t length() const;
     // Keeps at most n characters.
     void truncate(std::size_t n);
-    void draw(int x, int y, int fg, int bg, bool toLineEnd) const;
     // Copies at most 127 characters into one shared 128-byte buffer (overwritten by the next call).
     const char* nearCopy() const;
-    KeyResult prompt(const char* keys, int fg, int bg) const;
 
   private:
     void assign(const char* text);
