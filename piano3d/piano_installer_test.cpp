@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/hooks.h"
 #include "piano3d/keyboard_colours.h"
 #include "piano3d/piano_installer.h"
 #include "piano3d/piano_pictures.h"
@@ -19,7 +20,6 @@
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/clock_internal.h"
 #include "platform/events.h"
+#include "platform/host/clock_internal.h"
 
 namespace platform {
 namespace {

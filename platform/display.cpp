@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display_window.h"
-#include "platform/png_write.h"
-#include "platform/surface_state.h"
+#include "platform/host/display_window.h"
+#include "platform/host/png_write.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

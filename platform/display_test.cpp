@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/display_events.h"
-#include "platform/display_window.h"
+#include "platform/host/display_events.h"
+#include "platform/host/display_window.h"
 #include "platform/surface.h"
 
 namespace platform {

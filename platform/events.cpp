@@ -4,8 +4,8 @@
 #include <atomic>
 
 #include "platform/display.h"
-#include "platform/events_internal.h"
-#include "platform/host_input.h"
+#include "platform/host/events_internal.h"
+#include "platform/host/host_input.h"
 #include "platform/script.h"
 
 namespace platform {

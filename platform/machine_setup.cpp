@@ -6,16 +6,16 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/audio/mixer.h"
 #include "platform/clock.h"
-#include "platform/devices/mpu401.h"
-#include "platform/devices/sound_blaster.h"
-#include "platform/devices/ultramid.h"
-#include "platform/devices/vmp.h"
+#include "platform/host/audio/mixer.h"
+#include "platform/host/devices/mpu401.h"
+#include "platform/host/devices/sound_blaster.h"
+#include "platform/host/devices/ultramid.h"
+#include "platform/host/devices/vmp.h"
+#include "platform/host/machine_internal.h"
+#include "platform/host/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_log.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
-#include "platform/midi_host/midi_host.h"
-#include "platform/midi_host/midi_log.h"
 
 namespace platform {
 namespace {

@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "platform/events.h"
+#include "platform/host/mouse_internal.h"
 #include "platform/mouse.h"
-#include "platform/mouse_internal.h"
 
 namespace platform {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/keymap.h"
+#include "platform/host/keymap.h"
+#include "platform/host/script_internal.h"
 #include "platform/script.h"
-#include "platform/script_internal.h"
 
 namespace platform {
 namespace {

@@ -11,15 +11,15 @@
 #include <sstream>
 
 #include "platform/bios.h"
-#include "platform/bios_internal.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/host_input.h"
-#include "platform/keymap.h"
+#include "platform/host/bios_internal.h"
+#include "platform/host/host_input.h"
+#include "platform/host/keymap.h"
+#include "platform/host/mouse_internal.h"
+#include "platform/host/script_internal.h"
 #include "platform/mouse.h"
-#include "platform/mouse_internal.h"
 #include "platform/script.h"
-#include "platform/script_internal.h"
 
 namespace platform {
 namespace {

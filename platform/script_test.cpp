@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/bios_internal.h"
 #include "platform/clock.h"
-#include "platform/clock_internal.h"
 #include "platform/events.h"
+#include "platform/host/bios_internal.h"
+#include "platform/host/clock_internal.h"
 #include "platform/mouse.h"
 
 namespace platform {

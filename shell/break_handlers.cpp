@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "core/hooks.h"
 #include "platform/surface.h"
 #include "shell/screen_buffers.h"
 #include "shell/status_line.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/input.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/clock.h"
 #include "shell/program_state.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 
 namespace {
 

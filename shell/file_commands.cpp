@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/text_string.h"
 #include "platform/dos.h"
 #include "shell/modes.h"
 #include "shell/status_line.h"
@@ -12,7 +13,6 @@
 #include "ui/directory_dialog.h"
 #include "ui/file_access.h"
 #include "ui/message_box.h"
-#include "ui/text_string.h"
 #include "views/keyboard_view.h"
 #include "views/score_view.h"
 #include "views/top_line.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/hooks.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "shell/main_loop.h"
@@ -10,7 +11,6 @@
 #include "shell/status_line.h"
 #include "sound/play_song.h"
 #include "sound/sound_device.h"
-#include "ui/hooks.h"
 #include "views/keyboard_view.h"
 #include "views/score_view.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/hooks.h"
 #include "piano3d/bmp_picture.h"
 #include "platform/bios.h"
 #include "platform/clock.h"
@@ -21,7 +22,6 @@
 #include "song/song.h"
 #include "ui/dialog.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/input.h"
 #include "ui/sprite_sets.h"
 #include "views/keyboard_view.h"

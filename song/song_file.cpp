@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "song/far_insert.h"
 #include "song/safe_write.h"

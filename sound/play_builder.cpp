@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/hooks.h"
 #include "song/timeline.h"
-#include "ui/hooks.h"
 
 namespace {
 

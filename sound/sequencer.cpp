@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "sound/sequencer_internal.h"
 #include "sound/sound_device.h"
-#include "ui/hooks.h"
 
 namespace {
 

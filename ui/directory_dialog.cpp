@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/far_list.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/far_heap.h"
@@ -12,7 +13,6 @@
 #include "ui/directory_dialog_list.h"
 #include "ui/dos_name.h"
 #include "ui/entry_field.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
 

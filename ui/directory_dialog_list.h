@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/far_list.h"
 #include "ui/directory_dialog.h"
-#include "ui/far_list.h"
 #include "ui/panel.h"
 #include "ui/scroll_bar.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace fs = std::filesystem;
 

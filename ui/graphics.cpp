@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
-#include "ui/hooks.h"
 
 ScreenGeometry screen;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/display_window.h"
+#include "platform/host/display_window.h"
 #include "platform/surface.h"
 
 namespace {

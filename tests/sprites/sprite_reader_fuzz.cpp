@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "core/hooks.h"
 #include "platform/surface.h"
-#include "ui/hooks.h"
 #include "ui/sprite.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "song/song.h"
 #include "tools/korvatool/song_commands.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "platform/devices/ultramid.h"
+#include "platform/host/devices/ultramid.h"
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
 
-#include "platform/devices/wavetable_synth.h"
+#include "platform/host/devices/wavetable_synth.h"
+#include "platform/host/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_log.h"
+#include "platform/host/midi_host/midi_stream.h"
 #include "platform/machine.h"
-#include "platform/midi_host/midi_host.h"
-#include "platform/midi_host/midi_log.h"
-#include "platform/midi_host/midi_stream.h"
 
 namespace platform {
 namespace {

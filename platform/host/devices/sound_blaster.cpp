@@ -1,19 +1,19 @@
-#include "platform/devices/sound_blaster.h"
+#include "platform/host/devices/sound_blaster.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 
-#include "platform/audio/mixer.h"
-#include "platform/devices/fm_driver.h"
-#include "platform/devices/opl_chip.h"
-#include "platform/devices/sb_fm_functions.h"
 #include "platform/dos.h"
+#include "platform/host/audio/mixer.h"
+#include "platform/host/devices/fm_driver.h"
+#include "platform/host/devices/opl_chip.h"
+#include "platform/host/machine_internal.h"
+#include "platform/host/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_stream.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
-#include "platform/midi_host/midi_host.h"
-#include "platform/midi_host/midi_stream.h"
+#include "platform/sb_fm_functions.h"
 
 namespace platform {
 namespace {

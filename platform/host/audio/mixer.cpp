@@ -1,5 +1,5 @@
 // The mixer and its three sinks.
-#include "platform/audio/mixer.h"
+#include "platform/host/audio/mixer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/sdl_sink.h"
-#include "platform/audio/wav_writer.h"
 #include "platform/clock.h"
+#include "platform/host/audio/sdl_sink.h"
+#include "platform/host/audio/wav_writer.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "platform/audio/sdl_sink.h"
+#include "platform/host/audio/sdl_sink.h"
 
 #include <SDL.h>
 
-#include "platform/audio/mixer.h"
-#include "platform/midi_host/alsa_midi.h"
+#include "platform/host/audio/mixer.h"
+#include "platform/host/midi_host/alsa_midi.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/devices/pc_speaker.h"
+#include "platform/host/devices/pc_speaker.h"
 
-#include "platform/audio/mixer.h"
+#include "platform/host/audio/mixer.h"
 
 namespace platform {
 namespace {

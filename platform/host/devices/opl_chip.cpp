@@ -1,10 +1,10 @@
-#include "platform/devices/opl_chip.h"
+#include "platform/host/devices/opl_chip.h"
 
 #include <adplug/temuopl.h>
 
 #include <vector>
 
-#include "platform/audio/mixer.h"
+#include "platform/host/audio/mixer.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/devices/fm_driver.h"
+#include "platform/host/devices/fm_driver.h"
 
 #include <cmath>
 
-#include "platform/audio/mixer.h"
-#include "platform/devices/opl_chip.h"
+#include "platform/host/audio/mixer.h"
+#include "platform/host/devices/opl_chip.h"
 
 namespace platform {
 namespace {

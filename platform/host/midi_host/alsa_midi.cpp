@@ -1,4 +1,4 @@
-#include "platform/midi_host/alsa_midi.h"
+#include "platform/host/midi_host/alsa_midi.h"
 
 #include <alsa/asoundlib.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_host.h"
 
 namespace platform {
 namespace {

@@ -1,11 +1,11 @@
-#include "ui/text_string.h"
+#include "core/text_string.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/far_list.h"
 #include "platform/far_heap.h"
-#include "ui/far_list.h"
 
 // Near strings: every block is exactly length + 1 bytes and the pointer is never null.
 

@@ -1,12 +1,12 @@
-#include "platform/devices/vmp.h"
+#include "platform/host/devices/vmp.h"
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
 
+#include "platform/host/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_stream.h"
 #include "platform/machine.h"
-#include "platform/midi_host/midi_host.h"
-#include "platform/midi_host/midi_stream.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/far_list.h"
+#include "core/far_list.h"
 
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 int16_t farAllocFailed = 0;
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/machine_bus.h"
+#include "platform/host/machine_bus.h"
 
 namespace platform {
 

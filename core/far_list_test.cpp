@@ -1,4 +1,4 @@
-#include "ui/far_list.h"
+#include "core/far_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "platform/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_host.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
 #include "platform/clock.h"
-#include "platform/midi_host/alsa_midi.h"
-#include "platform/midi_host/midi_log.h"
+#include "platform/host/midi_host/alsa_midi.h"
+#include "platform/host/midi_host/midi_log.h"
 
 namespace platform {
 namespace {

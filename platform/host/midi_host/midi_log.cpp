@@ -1,4 +1,4 @@
-#include "platform/midi_host/midi_log.h"
+#include "platform/host/midi_host/midi_log.h"
 
 #include <cstdio>
 #include <mutex>

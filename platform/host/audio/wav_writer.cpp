@@ -1,4 +1,4 @@
-#include "platform/audio/wav_writer.h"
+#include "platform/host/audio/wav_writer.h"
 
 namespace platform {
 namespace {

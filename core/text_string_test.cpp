@@ -1,4 +1,4 @@
-#include "ui/text_string.h"
+#include "core/text_string.h"
 
 #include <gtest/gtest.h>
 

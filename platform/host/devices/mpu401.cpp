@@ -1,13 +1,13 @@
-#include "platform/devices/mpu401.h"
+#include "platform/host/devices/mpu401.h"
 
 #include <deque>
 #include <mutex>
 #include <vector>
 
+#include "platform/host/machine_internal.h"
+#include "platform/host/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_stream.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
-#include "platform/midi_host/midi_host.h"
-#include "platform/midi_host/midi_stream.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/keymap.h"
+#include "platform/host/keymap.h"
 
 namespace platform {
 

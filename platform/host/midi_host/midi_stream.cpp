@@ -1,4 +1,4 @@
-#include "platform/midi_host/midi_stream.h"
+#include "platform/host/midi_host/midi_stream.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/devices/wavetable_synth.h"
+#include "platform/host/devices/wavetable_synth.h"
 
 #include <fluidsynth.h>
 
 #include <vector>
 
-#include "platform/audio/mixer.h"
+#include "platform/host/audio/mixer.h"
 
 namespace platform {
 namespace {
