@@ -6,6 +6,7 @@
 
 #include "platform/events.h"
 #include "platform/host/mouse_internal.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
 
 namespace platform {
@@ -25,10 +26,7 @@ struct Mouse {
     int cursorLevel = -1;  // shown at 0, as the driver's show/hide counter
     uint64_t polls = 0;
 
-    Mouse() {
-        const char* env = std::getenv("KORVA_MOUSE");
-        present = !(env && std::strcmp(env, "none") == 0);
-    }
+    Mouse() { present = machineSettings().mouse != "none"; }
 
     void clampPosition() {
         x = std::clamp(x, minX, maxX);

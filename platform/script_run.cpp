@@ -18,6 +18,7 @@
 #include "platform/host/keymap.h"
 #include "platform/host/mouse_internal.h"
 #include "platform/host/script_internal.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
 #include "platform/script.h"
 
@@ -140,8 +141,9 @@ bool loadScript(const std::string& text, std::string& error) {
 }
 
 bool loadScriptFromEnvironment() {
-    const char* path = std::getenv("KORVA_SCRIPT");
-    if (!path || !*path) return true;
+    const std::string setting = machineSettings().script;
+    const char* path = setting.c_str();
+    if (!*path) return true;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::fprintf(stderr, "KORVA_SCRIPT %s: %s; running without a script.\n", path,

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/events.h"
 #include "platform/host/bios_internal.h"
 #include "platform/host/clock_internal.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
 
 namespace platform {
@@ -64,7 +66,8 @@ TEST(ScriptParse, CommentsBlankLinesAndCaseAreAccepted) {
 }
 
 TEST(ScriptParse, EnvironmentScriptIsLoadedOrReportedOnStandardError) {
-    unsetenv("KORVA_SCRIPT");
+    std::optional<ScopedMachineSetting> script;
+    script.emplace(&MachineSettings::script, "");
     EXPECT_TRUE(loadScriptFromEnvironment());
     char path[] = "/tmp/korva-script-XXXXXX";
     int fd = mkstemp(path);
@@ -72,7 +75,7 @@ TEST(ScriptParse, EnvironmentScriptIsLoadedOrReportedOnStandardError) {
     const char bad[] = "key a\nkey NoSuchKey\n";
     ASSERT_EQ(write(fd, bad, sizeof bad - 1), static_cast<ssize_t>(sizeof bad - 1));
     close(fd);
-    setenv("KORVA_SCRIPT", path, 1);
+    script.emplace(&MachineSettings::script, path);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadScriptFromEnvironment());
     std::string said = testing::internal::GetCapturedStderr();
@@ -82,7 +85,6 @@ TEST(ScriptParse, EnvironmentScriptIsLoadedOrReportedOnStandardError) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadScriptFromEnvironment());  // the file is gone
     EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
-    unsetenv("KORVA_SCRIPT");
 }
 
 // A stand-in for the program: polls keys and mouse, idling when nothing happened.

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/hooks.h"
+#include "platform/machine_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -36,17 +38,18 @@ class FileAccess : public ::testing::Test {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         oldCwd_ = fs::current_path();
-        setenv("KORVA_DRIVE_C", folder_.c_str(), 1);
+        driveC_.emplace(&platform::MachineSettings::driveC, folder_.string());
         fs::current_path(folder_);
         std::ofstream("OLD.PNO") << "old data";
     }
     void TearDown() override {
         programHooks = saved_;
         fs::current_path(oldCwd_);
-        unsetenv("KORVA_DRIVE_C");
+        driveC_.reset();
     }
     ProgramHooks saved_{};
     fs::path folder_, oldCwd_;
+    std::optional<platform::ScopedMachineSetting> driveC_;
 };
 
 TEST_F(FileAccess, ReadingNeedsAnExistingValidFile) {

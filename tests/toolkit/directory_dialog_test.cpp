@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
 #include "platform/surface.h"
 #include "tests/toolkit/toolkit_session.h"
@@ -45,7 +47,7 @@ class FileDialog : public ToolkitSession {
             touch(root_ / "many" / name);
         }
         oldCwd_ = fs::current_path();
-        setenv("KORVA_DRIVE_C", root_.c_str(), 1);
+        driveC_.emplace(&platform::MachineSettings::driveC, root_.string());
         fs::current_path(root_ / "songs");
         forgetDialogLocation();
         messages.clear();
@@ -55,7 +57,7 @@ class FileDialog : public ToolkitSession {
     void TearDown() override {
         programHooks = savedHooks_;
         fs::current_path(oldCwd_);
-        unsetenv("KORVA_DRIVE_C");
+        driveC_.reset();
         ToolkitSession::TearDown();
     }
     static void touch(const fs::path& path) { std::ofstream(path) << "x"; }
@@ -77,6 +79,7 @@ class FileDialog : public ToolkitSession {
     }
 
     fs::path root_, oldCwd_;
+    std::optional<platform::ScopedMachineSetting> driveC_;
     ProgramHooks savedHooks_{};
 };
 
