@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/host/devices/pc_speaker.h"
 #include "platform/host/machine_bus.h"
-#include "platform/host/midi_host/midi_host.h"
 #include "platform/machine.h"
 #include "platform/machine_setup.h"
+#include "platform/test_doubles.h"
 
 namespace platform {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/host/midi_host/midi_host.h"
 #include "platform/machine_setup.h"
 #include "platform/sb_fm_functions.h"
+#include "platform/test_doubles.h"
 #include "sound/sound_device.h"
 
 namespace {

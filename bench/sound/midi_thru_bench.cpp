@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "platform/host/midi_host/midi_host.h"
 #include "platform/machine_setup.h"
+#include "platform/test_doubles.h"
 #include "sound/sound_device.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/host/midi_host/midi_host.h"
 #include "platform/machine_setup.h"
+#include "platform/test_doubles.h"
 #include "sound/sound_device.h"
 #include "tests/sound/wav_recording.h"
 

@@ -1,6 +1,7 @@
 #include "platform/host/devices/pc_speaker.h"
 
 #include "platform/host/audio/mixer.h"
+#include "platform/test_doubles.h"
 
 namespace platform {
 namespace {

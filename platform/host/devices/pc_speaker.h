@@ -5,11 +5,6 @@ namespace platform {
 
 // Called by the timer when channel 2 or the gate bits change.
 void pcSpeakerSet(bool on, double hertz);
-
-struct PcSpeakerState {
-    bool on;
-    double hertz;
-};
-PcSpeakerState pcSpeakerState();
+// Its state for tests: pcSpeakerState() in platform/test_doubles.h.
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/host/midi_host/alsa_midi.h"
 #include "platform/host/midi_host/midi_log.h"
+#include "platform/test_doubles.h"
 
 namespace platform {
 namespace {

@@ -25,14 +25,6 @@ void addMidiReceiver(MidiReceiver receiver);
 void removeMidiReceiver(MidiReceiver receiver);
 void midiHostReceive(const uint8_t* bytes, std::size_t count);
 
-// Loopback (tests): what was sent, with machine times; input as if from a keyboard.
-struct SentMidi {
-    uint64_t micros;
-    std::vector<uint8_t> bytes;
-};
-std::vector<SentMidi> takeLoopOutput();
-void loopInput(const std::vector<uint8_t>& bytes);
-// Called after each message sent through the loopback (benchmarks measure thru with it).
-void setLoopOutputObserver(void (*observer)(const uint8_t* bytes, std::size_t count));
+// The loopback's test side is in platform/test_doubles.h.
 
 }  // namespace platform
