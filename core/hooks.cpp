@@ -1,17 +1,19 @@
 #include "core/hooks.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/dos.h"
 
 namespace {
 
 void printAndExit(const char* text) {
-    if (text != nullptr) std::printf("%s\n", text);
-    std::fflush(stdout);
-    std::exit(0);
+    if (text != nullptr) {
+        platform::dosWriteConsole(text);
+        platform::dosWriteConsole("\n");
+    }
+    platform::dosExit(0);
 }
 void printMessage(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
+    platform::dosWriteError(text);
+    platform::dosWriteError("\n");
 }
 int16_t answerCancel(const char* text) {
     printMessage(text);
@@ -36,5 +38,5 @@ ProgramHooks programHooks = {printAndExit, printMessage,      answerCancel,   no
 
 void abortProgram(const char* text) {
     programHooks.abortProgram(text);
-    std::exit(0);
+    platform::dosExit(0);
 }

@@ -52,10 +52,10 @@ void showStartupBanner() {
     };
     int row = 0;
     for (const char* line : lines) {
-        std::printf("%s\n", line);
+        platform::dosWriteConsole(line);
+        platform::dosWriteConsole("\n");
         drawCellText(0, row++, line, 7, 0, false);
     }
-    std::fflush(stdout);
 }
 
 void setUpMouse() {
