@@ -18,12 +18,23 @@ set(KORVA_TEST_ENV
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# korva_library(NAME SOURCES ... [DEPS ...]): one library per subsystem folder.
+# korva_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): one library per subsystem
+# folder. PRIVATE_DEPS are linked but lend the library's users none of their headers.
 function(korva_library name)
-  cmake_parse_arguments(K "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(K "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${K_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS})
+  if(K_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${K_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# korva_program_code(TARGET): the program's own code stands on the machine layer alone. Every
+# source gets cmake/forbidden.h first, so that a host call (files, environment, clock, console,
+# threads) fails to compile; tests, fuzz targets and benchmarks are separate targets and may.
+function(korva_program_code target)
+  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/forbidden.h)
 endfunction()
 
 # korva_tests(NAME SOURCES ... [DEPS ...] [PROPERTIES name value ...]): a GoogleTest program
@@ -57,12 +68,17 @@ function(korva_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
-# korva_folder(NAME [DEPS ...]): the library of one subsystem folder made of every .cpp in it
-# (and in its subfolders) except tests (*_test.cpp), fuzz targets (*_fuzz.cpp) and program
-# entry points (*_main.cpp); its tests are every *_test.cpp, built into NAME_tests.
+# korva_folder(NAME [PROGRAM] [DEPS ...] [PRIVATE_DEPS ...] [TEST_DEPS ...] [EXCLUDE ...]): the
+# library of one subsystem folder made of every .cpp in it (and in its subfolders) except tests
+# (*_test.cpp), fuzz targets (*_fuzz.cpp), program entry points (*_main.cpp) and the EXCLUDE
+# files (built into another library); its tests are every *_test.cpp, built into NAME_tests.
+# PROGRAM marks a folder of the program's own code (see korva_program_code).
 function(korva_folder name)
-  cmake_parse_arguments(K "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(K "PROGRAM" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(K_EXCLUDE)
+    list(REMOVE_ITEM all_sources ${K_EXCLUDE})
+  endif()
   set(lib_sources "")
   set(test_sources "")
   foreach(src IN LISTS all_sources)
@@ -75,7 +91,10 @@ function(korva_folder name)
     endif()
   endforeach()
   if(lib_sources)
-    korva_library(${name} SOURCES ${lib_sources} DEPS ${K_DEPS})
+    korva_library(${name} SOURCES ${lib_sources} DEPS ${K_DEPS} PRIVATE_DEPS ${K_PRIVATE_DEPS})
+    if(K_PROGRAM)
+      korva_program_code(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})

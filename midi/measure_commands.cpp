@@ -2,7 +2,7 @@
 
 #include "midi/notation.h"
 #include "sound/play_builder.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace {
 

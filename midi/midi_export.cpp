@@ -7,7 +7,7 @@
 #include "platform/smf.h"
 #include "song/safe_write.h"
 #include "sound/play_builder.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace {
 

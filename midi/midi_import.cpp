@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "midi/notation.h"
-#include "ui/far_list.h"
-#include "ui/hooks.h"
+#include "core/far_list.h"
+#include "core/hooks.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "piano3d/draw_keys.h"
 #include "piano3d/keyboard_colours.h"
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/far_heap.h"
 #include "platform/surface.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/input.h"
 #include "ui/screen_area.h"
 

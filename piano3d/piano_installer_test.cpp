@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/hooks.h"
 #include "piano3d/keyboard_colours.h"
 #include "piano3d/piano_installer.h"
 #include "piano3d/piano_pictures.h"
@@ -20,7 +21,6 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/script_player.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 
 namespace {
 

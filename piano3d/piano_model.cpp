@@ -1,7 +1,7 @@
 #include "piano3d/piano_model.h"
 
+#include "core/far_list.h"
 #include "platform/far_heap.h"
-#include "ui/far_list.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "platform/bios.h"
-#include "platform/bios_internal.h"
 #include "platform/clock.h"
 #include "platform/events.h"
+#include "platform/host/bios_internal.h"
 
 namespace platform {
 namespace {

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/clock_internal.h"
-#include "platform/events.h"
+#include "platform/host/clock_internal.h"
+#include "platform/machine_settings.h"
 
 namespace platform {
 namespace {
@@ -39,6 +39,12 @@ ClockState& state() {
 
 const std::thread::id kMainThread = std::this_thread::get_id();
 
+std::atomic<void (*)()> eventPump{nullptr};
+
+void runEventPump() {
+    if (auto pump = eventPump.load(std::memory_order_acquire)) pump();
+}
+
 void takeStartTime(ClockState& s) {
     std::call_once(s.startOnce, [&s] {
         timespec now{};
@@ -59,9 +65,8 @@ ClockMode currentMode() {
     int mode = s.mode.load(std::memory_order_acquire);
     if (mode >= 0) return static_cast<ClockMode>(mode);
     takeStartTime(s);
-    const char* env = std::getenv("KORVA_CLOCK");
-    int chosen = (env && std::strcmp(env, "virtual") == 0) ? static_cast<int>(ClockMode::Virtual)
-                                                           : static_cast<int>(ClockMode::Real);
+    int chosen = machineSettings().clock == "virtual" ? static_cast<int>(ClockMode::Virtual)
+                                                      : static_cast<int>(ClockMode::Real);
     int expected = -1;
     s.mode.compare_exchange_strong(expected, chosen, std::memory_order_acq_rel);
     return static_cast<ClockMode>(s.mode.load(std::memory_order_acquire));
@@ -100,6 +105,10 @@ uint64_t clockMicros() {
 
 static std::atomic<void (*)(uint64_t)> advanceHook{nullptr};
 
+void setClockEventPump(void (*pump)()) {
+    eventPump.store(pump, std::memory_order_release);
+}
+
 void setClockAdvanceHook(void (*hook)(uint64_t nowMicros)) {
     advanceHook.store(hook, std::memory_order_release);
 }
@@ -128,7 +137,7 @@ uint32_t biosTicks() {
         uint64_t now = clockMicros();
         if (now - lastPump >= 1000) {
             lastPump = now;
-            pumpEvents();
+            runEventPump();
         }
     }
     return ticksAt(clockMicros());
@@ -138,13 +147,13 @@ void delayMs(unsigned ms) {
     if (currentMode() == ClockMode::Virtual) {
         for (unsigned i = 0; i < ms; ++i) {
             advanceClock(1000);
-            pumpEvents();
+            runEventPump();
         }
         return;
     }
     uint64_t end = clockMicros() + static_cast<uint64_t>(ms) * 1000;
     for (;;) {
-        pumpEvents();
+        runEventPump();
         uint64_t now = clockMicros();
         if (now >= end) break;
         uint64_t left = end - now;
@@ -158,7 +167,7 @@ void idle() {
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    pumpEvents();
+    runEventPump();
 }
 
 int64_t clockCalendarSeconds(uint32_t* microsOfSecond) {

@@ -8,7 +8,8 @@ namespace platform {
 
 enum class ClockMode { Real, Virtual };
 
-// KORVA_CLOCK chooses the mode at first use (real by default); tests may switch it.
+// The clock setting (KORVA_CLOCK, machine_settings.h) chooses the mode at first use (real by
+// default); tests may switch it.
 void setClockMode(ClockMode mode);
 ClockMode clockMode();
 

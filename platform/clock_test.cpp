@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/clock_internal.h"
+#include "platform/host/clock_internal.h"
 
 namespace platform {
 namespace {

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display_window.h"
-#include "platform/png_write.h"
-#include "platform/surface_state.h"
+#include "platform/host/display_window.h"
+#include "platform/host/png_write.h"
+#include "platform/host/surface_state.h"
+#include "platform/machine_settings.h"
 
 namespace platform {
 
@@ -40,7 +41,8 @@ bool displayOpen() {
     DisplayState& d = display();
     if (d.open) displayClose();
     d.error.clear();
-    const char* video = std::getenv("KORVA_VIDEO");
+    const std::string setting = machineSettings().video;
+    const char* video = setting.c_str();
     const bool hostDisplay = hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
     bool wantWindow = hostDisplay;
     if (video != nullptr && *video != '\0') {

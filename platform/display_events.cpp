@@ -2,9 +2,9 @@
 // the window's drawing so that a program that never pumps events needs no host input.
 #include <algorithm>
 
-#include "platform/display_events.h"
-#include "platform/display_window.h"
-#include "platform/host_input.h"
+#include "platform/host/display_events.h"
+#include "platform/host/display_window.h"
+#include "platform/host/host_input.h"
 #include "platform/surface.h"
 
 namespace platform {

@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/display_events.h"
-#include "platform/display_window.h"
+#include "platform/host/display_events.h"
+#include "platform/host/display_window.h"
+#include "platform/machine_settings.h"
 #include "platform/surface.h"
 
 namespace platform {
 namespace {
 
-// Sets (or, with null, removes) an environment variable for the life of the object.
+// Sets (or, with null, removes) a host environment variable for the life of the object.
 class EnvSetting {
   public:
     EnvSetting(const char* name, const char* value) : name_(name) {
@@ -42,7 +43,7 @@ class EnvSetting {
 };
 
 TEST(Display, HeadlessHasNoWindow) {
-    EnvSetting video("KORVA_VIDEO", "headless");
+    ScopedMachineSetting video(&MachineSettings::video, "headless");
     ASSERT_EQ(graphInit(), grOk);
     EXPECT_EQ(displayBackend(), VideoBackend::Headless);
     EXPECT_EQ(windowDisplay(), nullptr);
@@ -69,7 +70,7 @@ TEST(Display, ChoosingTheBackEnd) {
     EnvSetting wayland("WAYLAND_DISPLAY", nullptr);
     EnvSetting driver("SDL_VIDEODRIVER", nullptr);
     for (const Case& c : cases) {
-        EnvSetting video("KORVA_VIDEO", c.video);
+        ScopedMachineSetting video(&MachineSettings::video, c.video ? c.video : "");
         EnvSetting x11("DISPLAY", c.x11);
         EXPECT_EQ(graphInit(), c.result) << (c.video ? c.video : "unset");
         EXPECT_EQ(graphResult(), c.result);
@@ -104,7 +105,7 @@ class WindowTest : public ::testing::Test {
         return pixels[static_cast<size_t>((y * 480 + 240) / 350) * 640 + x];
     }
 
-    EnvSetting video_{"KORVA_VIDEO", "window"};
+    ScopedMachineSetting video_{&MachineSettings::video, "window"};
     EnvSetting driver_{"SDL_VIDEODRIVER", "dummy"};
 };
 

@@ -1,11 +1,11 @@
 // The window back end: an SDL window titled "KORVA" showing the visual page as a 640 x 480
 // picture (4:3, as the monitor showed the 350-line mode), scaled by whole steps and letterboxed.
-#include "platform/display_window.h"
+#include "platform/host/display_window.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/surface_state.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

@@ -110,6 +110,13 @@ struct DosDateTime {
 DosDateTime dosNow();
 int64_t dosCalendarTime();  // seconds since 1970, as time() gives it
 
+// The console: standard output and standard error (DOS handles 1 and 2), written at once.
+void dosWriteConsole(const char* text);
+void dosWriteError(const char* text);
+// Ends the program with an exit status (function 4Ch). The machine's exit handlers run: they
+// complete the WAV recording and the MIDI log.
+[[noreturn]] void dosExit(int status);
+
 // Runs a program of the run folder (a DOS name such as KORVADOC.EXE) with one argument and
 // waits; returns its exit status or -1 when it could not be started.
 int dosSpawn(const char* dosProgram, const char* argument);

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "platform/host/dos_internal.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/clock_internal.h"
 #include "platform/dos.h"
+#include "platform/host/clock_internal.h"
 
 namespace platform {
 

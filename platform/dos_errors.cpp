@@ -2,7 +2,7 @@
 #include <cerrno>
 
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "platform/host/dos_internal.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "platform/host/dos_internal.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
-#include "platform/dos_names.h"
+#include "platform/host/dos_internal.h"
+#include "platform/host/dos_names.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // 8.3 names, aliases and wildcard patterns.
-#include "platform/dos_names.h"
+#include "platform/host/dos_names.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,8 +12,9 @@
 #include <mutex>
 
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
-#include "platform/dos_names.h"
+#include "platform/host/dos_internal.h"
+#include "platform/host/dos_names.h"
+#include "platform/machine_settings.h"
 
 namespace platform {
 namespace {
@@ -175,8 +176,8 @@ std::string driveRoot() {
     static std::string cachedSetting = "\x01";
     static std::string cachedRoot;
     std::lock_guard<std::mutex> guard(lock);
-    const char* env = std::getenv("KORVA_DRIVE_C");
-    std::string setting = env && *env ? env : "/";
+    std::string setting = machineSettings().driveC;
+    if (setting.empty()) setting = "/";
     if (setting != cachedSetting) {
         char resolved[PATH_MAX];
         struct stat info;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/dos_internal.h"
+#include "platform/host/dos_internal.h"
 
 extern char** environ;
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine_settings.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform {
@@ -31,14 +32,14 @@ class Dos : public ::testing::Test {
         scratch_.emplace("dos");
         ASSERT_TRUE(scratch_->ok());
         root_ = scratch_->path();
-        setenv("KORVA_DRIVE_C", root_.c_str(), 1);
+        driveC_.emplace(&MachineSettings::driveC, root_);
         criticalCodes.clear();
         setCriticalErrorHandler([](int code) { criticalCodes.push_back(code); });
     }
     void TearDown() override {
         setCriticalErrorHandler(nullptr);
         scratch_.reset();
-        unsetenv("KORVA_DRIVE_C");
+        driveC_.reset();
     }
 
     void hostFile(const std::string& relative, const std::string& content) {
@@ -82,6 +83,7 @@ class Dos : public ::testing::Test {
     }
 
     std::optional<ScratchFolder> scratch_;
+    std::optional<ScopedMachineSetting> driveC_;
     std::string root_;
 };
 
@@ -316,7 +318,7 @@ TEST_F(Dos, OnlyDriveCExists) {
 }
 
 TEST_F(Dos, AMissingDriveFolderIsReportedAndTheHostRootServes) {
-    setenv("KORVA_DRIVE_C", (root_ + "/missing").c_str(), 1);
+    driveC_.emplace(&MachineSettings::driveC, root_ + "/missing");
     testing::internal::CaptureStderr();
     std::string host = dosHostPath("C:\\TMP");
     std::string said = testing::internal::GetCapturedStderr();
@@ -325,7 +327,7 @@ TEST_F(Dos, AMissingDriveFolderIsReportedAndTheHostRootServes) {
 }
 
 TEST_F(Dos, AFullDeviceIsAWriteFault) {
-    setenv("KORVA_DRIVE_C", "/", 1);
+    driveC_.emplace(&MachineSettings::driveC, "/");
     DosFile file;
     ASSERT_TRUE(file.open("C:\\DEV\\FULL", DosFile::Mode::Write));
     file.writeText("lost");
@@ -337,7 +339,7 @@ TEST_F(Dos, AFullDeviceIsAWriteFault) {
 
 TEST_F(Dos, AFolderThatRefusesNewFilesIsWriteProtected) {
     // sysfs refuses new files even to root, unlike a folder without write permission.
-    setenv("KORVA_DRIVE_C", "/", 1);
+    driveC_.emplace(&MachineSettings::driveC, "/");
     DosFile file;
     if (file.open("C:\\SYS\\KORVA.TST", DosFile::Mode::Write)) {
         file.close();

@@ -4,8 +4,9 @@
 #include <atomic>
 
 #include "platform/display.h"
-#include "platform/events_internal.h"
-#include "platform/host_input.h"
+#include "platform/host/clock_internal.h"
+#include "platform/host/events_internal.h"
+#include "platform/host/host_input.h"
 #include "platform/script.h"
 
 namespace platform {
@@ -20,6 +21,9 @@ void (*breakHandler)() = nullptr;
 void (*quitHandler)(QuitReason) = nullptr;
 
 bool pumping = false;
+
+// The clock's waits pump through here (the clock itself lives below the display).
+[[maybe_unused]] const bool pumpInstalled = (setClockEventPump(pumpEvents), true);
 bool inBreakHandler = false;
 bool inQuitHandler = false;
 

@@ -19,7 +19,10 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <string>
 #include <thread>
+
+#include "platform/machine_settings.h"
 
 namespace platform {
 namespace {
@@ -95,8 +98,9 @@ struct Heap {
     Heap() : budget(budgetFromEnvironment()) {}
 
     static std::size_t budgetFromEnvironment() {
-        const char* text = std::getenv("KORVA_FAR_HEAP_KB");
-        if (!text || !*text) return kDefaultBudget;
+        const std::string setting = machineSettings().farHeapKb;
+        const char* text = setting.c_str();
+        if (!*text) return kDefaultBudget;
         char* end = nullptr;
         unsigned long long kb = std::strtoull(text, &end, 10);
         if (*end != '\0' || text[0] == '-') return kDefaultBudget;

@@ -1,6 +1,7 @@
 // The far heap: a budgeted allocator standing in for the memory above the data segment, so that
 // shortage paths are real and the program can show true free-memory figures.
-// The budget comes from KORVA_FAR_HEAP_KB (default 64 MB); tests may set it directly.
+// The budget comes from the far heap setting (KORVA_FAR_HEAP_KB, machine_settings.h; default
+// 64 MB); tests may set it directly.
 #pragma once
 
 #include <cstddef>

@@ -8,13 +8,13 @@
 #include <SDL_scancode.h>
 
 #include "platform/bios.h"
-#include "platform/bios_internal.h"
 #include "platform/code_page.h"
-#include "platform/events_internal.h"
-#include "platform/host_input.h"
-#include "platform/keymap.h"
+#include "platform/host/bios_internal.h"
+#include "platform/host/events_internal.h"
+#include "platform/host/host_input.h"
+#include "platform/host/keymap.h"
+#include "platform/host/mouse_internal.h"
 #include "platform/mouse.h"
-#include "platform/mouse_internal.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/host_input.h"
+#include "platform/host/host_input.h"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>

@@ -1,5 +1,5 @@
 // Key tables of the US PC keyboard and the BIOS keyboard handler's choice among them.
-#include "platform/keymap.h"
+#include "platform/host/keymap.h"
 
 #include <SDL_scancode.h>
 

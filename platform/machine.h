@@ -1,6 +1,6 @@
 // The PC's side of the sound and timer hardware: I/O ports, interrupt vectors, the two interrupt
 // controllers, the programmable interval timer and the interrupt flag, as the program's drivers
-// reach them on a DOS machine. Behind the ports sit the virtual cards of platform/devices/.
+// reach them on a DOS machine. Behind the ports sit the virtual cards of platform/host/devices/.
 //
 // Interrupts: hardware interrupts (the timer, a card's IRQ) run their installed handler on the
 // thread that raised them (the timer thread, a MIDI input thread, or the thread that advances

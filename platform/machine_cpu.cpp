@@ -2,8 +2,8 @@
 #include <array>
 #include <mutex>
 
+#include "platform/host/machine_internal.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

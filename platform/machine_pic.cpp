@@ -2,7 +2,7 @@
 // masks, requests, in-service bits, non-specific and specific end of interrupt.
 #include <mutex>
 
-#include "platform/machine_internal.h"
+#include "platform/host/machine_internal.h"
 
 namespace platform {
 namespace {

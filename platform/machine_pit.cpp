@@ -9,10 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/audio/mixer.h"
 #include "platform/clock.h"
-#include "platform/devices/pc_speaker.h"
-#include "platform/machine_internal.h"
+#include "platform/host/audio/mixer.h"
+#include "platform/host/devices/pc_speaker.h"
+#include "platform/host/machine_internal.h"
 
 namespace platform {
 namespace {

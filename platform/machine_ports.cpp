@@ -3,8 +3,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/host/machine_internal.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
 
 namespace platform {
 namespace {

@@ -6,16 +6,17 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/audio/mixer.h"
 #include "platform/clock.h"
-#include "platform/devices/mpu401.h"
-#include "platform/devices/sound_blaster.h"
-#include "platform/devices/ultramid.h"
-#include "platform/devices/vmp.h"
+#include "platform/host/audio/mixer.h"
+#include "platform/host/devices/mpu401.h"
+#include "platform/host/devices/sound_blaster.h"
+#include "platform/host/devices/ultramid.h"
+#include "platform/host/devices/vmp.h"
+#include "platform/host/machine_internal.h"
+#include "platform/host/midi_host/midi_host.h"
+#include "platform/host/midi_host/midi_log.h"
 #include "platform/machine.h"
-#include "platform/machine_internal.h"
-#include "platform/midi_host/midi_host.h"
-#include "platform/midi_host/midi_log.h"
+#include "platform/machine_settings.h"
 
 namespace platform {
 namespace {
@@ -46,9 +47,8 @@ bool isSoundFont(const std::string& path) {
     return ok && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0;
 }
 
-std::string envOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
+std::string orDefault(const std::string& value, const char* fallback) {
+    return value.empty() ? fallback : value;
 }
 
 std::vector<std::string> build(const MachineConfig& config) {
@@ -110,10 +110,11 @@ thread_local bool building = false;
 
 }  // namespace
 
-MachineConfig machineConfigFromEnvironment(std::vector<std::string>* problems) {
+MachineConfig machineConfigFromSettings(std::vector<std::string>* problems) {
+    const MachineSettings settings = machineSettings();
     MachineConfig config;
-    config.audio = envOr("KORVA_AUDIO", "sdl");
-    config.midi = envOr("KORVA_MIDI", "alsa");
+    config.audio = orDefault(settings.audio, "sdl");
+    config.midi = orDefault(settings.midi, "alsa");
     if (config.audio != "sdl" && config.audio != "none" && config.audio.rfind("wav:", 0) != 0) {
         if (problems) {
             problems->push_back("KORVA_AUDIO=" + config.audio +
@@ -128,8 +129,8 @@ MachineConfig machineConfigFromEnvironment(std::vector<std::string>* problems) {
         }
         config.midi = "alsa";
     }
-    config.midiLog = envOr("KORVA_MIDI_LOG", "");
-    config.soundFont = envOr("KORVA_SOUNDFONT", config.soundFont.c_str());
+    config.midiLog = settings.midiLog;
+    config.soundFont = orDefault(settings.soundFont, config.soundFont.c_str());
     return config;
 }
 
@@ -139,7 +140,7 @@ void ensureMachine() {
     std::call_once(once, [] {
         building = true;
         std::vector<std::string> problems;
-        MachineConfig config = machineConfigFromEnvironment(&problems);
+        MachineConfig config = machineConfigFromSettings(&problems);
         for (const std::string& line : build(config)) problems.push_back(line);
         for (const std::string& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
         std::atexit(shutdownMachine);

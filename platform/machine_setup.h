@@ -1,6 +1,6 @@
-// Which virtual cards the machine has and what they are connected to. Read from the
-// environment at first use (KORVA_AUDIO, KORVA_MIDI, KORVA_MIDI_LOG, KORVA_SOUNDFONT); tests
-// and tools may rebuild the machine with another configuration.
+// Which virtual cards the machine has and what they are connected to. Built at first use from
+// the machine's settings (machine_settings.h: KORVA_AUDIO, KORVA_MIDI, KORVA_MIDI_LOG,
+// KORVA_SOUNDFONT); tests and tools may rebuild the machine with another configuration.
 //
 // A card is present only when its back end works: the Sound Blaster (OPL) and the UltraSound
 // (wavetable, also needing the SoundFont file) when audio goes somewhere; the MPU-401 and the
@@ -20,7 +20,7 @@ struct MachineConfig {
 };
 
 // A value that is not understood is replaced by the default, with a line in `problems`.
-MachineConfig machineConfigFromEnvironment(std::vector<std::string>* problems = nullptr);
+MachineConfig machineConfigFromSettings(std::vector<std::string>* problems = nullptr);
 // Closes the current back ends and cards, then builds them anew (interrupt controllers and
 // timer back to their start-up state, vectors to the BIOS's). Returns one line for each
 // setting that could not be honoured, saying what was done instead (the machine built from the

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/devices/pc_speaker.h"
+#include "platform/host/machine_bus.h"
 #include "platform/machine.h"
-#include "platform/machine_bus.h"
 #include "platform/machine_setup.h"
-#include "platform/midi_host/midi_host.h"
+#include "platform/test_doubles.h"
 
 namespace platform {
 namespace {

@@ -5,8 +5,9 @@
 #include <mutex>
 
 #include "platform/events.h"
+#include "platform/host/mouse_internal.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
-#include "platform/mouse_internal.h"
 
 namespace platform {
 namespace {
@@ -25,10 +26,7 @@ struct Mouse {
     int cursorLevel = -1;  // shown at 0, as the driver's show/hide counter
     uint64_t polls = 0;
 
-    Mouse() {
-        const char* env = std::getenv("KORVA_MOUSE");
-        present = !(env && std::strcmp(env, "none") == 0);
-    }
+    Mouse() { present = machineSettings().mouse != "none"; }
 
     void clampPosition() {
         x = std::clamp(x, minX, maxX);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/host/mouse_internal.h"
 #include "platform/mouse.h"
-#include "platform/mouse_internal.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/png_write.h"
+#include "platform/host/png_write.h"
 
 #include <png.h>
 

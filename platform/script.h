@@ -17,8 +17,9 @@
 
 namespace platform {
 
-// Loads KORVA_SCRIPT when set. Returns false with a message on standard error for a bad script
-// (line number and reason); the run then goes on without a script.
+// Loads the script setting's file (KORVA_SCRIPT, machine_settings.h) when set. Returns false with a
+// message on standard error for a bad script (line number and reason); the run then goes on without
+// a script.
 bool loadScriptFromEnvironment();
 bool loadScript(const std::string& text, std::string& error);
 bool scriptActive();

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "platform/code_page.h"
-#include "platform/keymap.h"
+#include "platform/host/keymap.h"
+#include "platform/host/script_internal.h"
 #include "platform/script.h"
-#include "platform/script_internal.h"
 
 namespace platform {
 namespace {

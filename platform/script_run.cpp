@@ -11,15 +11,16 @@
 #include <sstream>
 
 #include "platform/bios.h"
-#include "platform/bios_internal.h"
 #include "platform/clock.h"
 #include "platform/display.h"
-#include "platform/host_input.h"
-#include "platform/keymap.h"
+#include "platform/host/bios_internal.h"
+#include "platform/host/host_input.h"
+#include "platform/host/keymap.h"
+#include "platform/host/mouse_internal.h"
+#include "platform/host/script_internal.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
-#include "platform/mouse_internal.h"
 #include "platform/script.h"
-#include "platform/script_internal.h"
 
 namespace platform {
 namespace {
@@ -140,8 +141,9 @@ bool loadScript(const std::string& text, std::string& error) {
 }
 
 bool loadScriptFromEnvironment() {
-    const char* path = std::getenv("KORVA_SCRIPT");
-    if (!path || !*path) return true;
+    const std::string setting = machineSettings().script;
+    const char* path = setting.c_str();
+    if (!*path) return true;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         std::fprintf(stderr, "KORVA_SCRIPT %s: %s; running without a script.\n", path,

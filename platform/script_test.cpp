@@ -6,14 +6,16 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/bios.h"
-#include "platform/bios_internal.h"
 #include "platform/clock.h"
-#include "platform/clock_internal.h"
 #include "platform/events.h"
+#include "platform/host/bios_internal.h"
+#include "platform/host/clock_internal.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
 #include "tests/support/scratch_folder.h"
 
@@ -65,13 +67,14 @@ TEST(ScriptParse, CommentsBlankLinesAndCaseAreAccepted) {
 }
 
 TEST(ScriptParse, EnvironmentScriptIsLoadedOrReportedOnStandardError) {
-    unsetenv("KORVA_SCRIPT");
+    std::optional<ScopedMachineSetting> script;
+    script.emplace(&MachineSettings::script, "");
     EXPECT_TRUE(loadScriptFromEnvironment());
     ScratchFolder scratch("script", ScratchFolder::Enter::no);
     ASSERT_TRUE(scratch.ok());
     const std::string path = scratch.path() + "/bad.txt";
     std::ofstream(path) << "key a\nkey NoSuchKey\n";
-    setenv("KORVA_SCRIPT", path.c_str(), 1);
+    script.emplace(&MachineSettings::script, path);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadScriptFromEnvironment());
     std::string said = testing::internal::GetCapturedStderr();
@@ -81,7 +84,6 @@ TEST(ScriptParse, EnvironmentScriptIsLoadedOrReportedOnStandardError) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loadScriptFromEnvironment());  // the file is gone
     EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
-    unsetenv("KORVA_SCRIPT");
 }
 
 // A stand-in for the program: polls keys and mouse, idling when nothing happened.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/events.h"
-#include "platform/host_input.h"
+#include "platform/host/host_input.h"
 
 namespace platform {
 namespace {

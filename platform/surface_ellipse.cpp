@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "platform/surface_state.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/surface_lines.h"
-#include "platform/surface_state.h"
+#include "platform/host/surface_lines.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/surface_state.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

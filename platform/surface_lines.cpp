@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/surface_lines.h"
-#include "platform/surface_state.h"
+#include "platform/host/surface_lines.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // display memory.
 #include <cstring>
 
-#include "platform/surface_state.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The 16 palette registers and the 6-bit colour values they hold.
-#include "platform/surface_state.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

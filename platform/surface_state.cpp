@@ -1,7 +1,7 @@
 // The surface's state and the pixel primitives the drawing operations share.
 #include <algorithm>
 
-#include "platform/surface_state.h"
+#include "platform/host/surface_state.h"
 
 namespace platform::surface_detail {
 

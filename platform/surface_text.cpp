@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/font.h"
-#include "platform/surface_state.h"
+#include "platform/host/surface_state.h"
 
 namespace platform {
 

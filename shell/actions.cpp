@@ -2,13 +2,13 @@
 
 #include <new>
 
+#include "core/far_list.h"
 #include "edit/entry_state.h"
 #include "shell/controls.h"
 #include "shell/file_commands.h"
 #include "shell/modes.h"
 #include "shell/panels.h"
 #include "song/song.h"
-#include "ui/far_list.h"
 #include "ui/input.h"
 #include "ui/scroll_bar.h"
 #include "views/keyboard_view.h"

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "core/hooks.h"
+#include "platform/dos.h"
 #include "platform/surface.h"
 #include "shell/screen_buffers.h"
 #include "shell/status_line.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/input.h"
 
 namespace {
@@ -43,6 +44,7 @@ void criticalErrorHandler(int errorCode) {
     if (screen.graphicsActive) {
         programHooks.statusMessage(text);
     } else {
-        std::printf("%s\n", text);
+        platform::dosWriteConsole(text);
+        platform::dosWriteConsole("\n");
     }
 }

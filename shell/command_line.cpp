@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "core/hooks.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "shell/program_state.h"
 #include "sound/sound_driver.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 
 namespace {
 
@@ -23,8 +25,7 @@ constexpr DeviceOption kDeviceOptions[] = {
 };
 
 void unrecognized(const char* argument) {
-    std::printf("unrecognized command %s...\n", argument);
-    std::fflush(stdout);
+    platform::dosWriteConsole(("unrecognized command " + std::string(argument) + "...\n").c_str());
     platform::delayMs(1000);
 }
 
@@ -78,7 +79,10 @@ void printUsage() {
         "-x[xxxx] use extended(XMS) memory for program overlays",
         "-e       use expanded memory for program overlays",
     };
-    for (const char* line : lines) std::printf("%s\n", line);
+    for (const char* line : lines) {
+        platform::dosWriteConsole(line);
+        platform::dosWriteConsole("\n");
+    }
 }
 
 void parseCommandLine(int argc, const char* const* argv) {

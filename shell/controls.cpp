@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <new>
 
+#include "core/far_list.h"
 #include "shell/actions.h"
 #include "shell/modes.h"
-#include "ui/far_list.h"
+#include "core/far_list.h"
 #include "ui/input.h"
 #include "ui/sprite.h"
 #include "views/screen_layout.h"

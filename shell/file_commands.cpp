@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/text_string.h"
 #include "midi/midi_export.h"
 #include "platform/dos.h"
 #include "shell/modes.h"
@@ -13,7 +14,6 @@
 #include "ui/directory_dialog.h"
 #include "ui/file_access.h"
 #include "ui/message_box.h"
-#include "ui/text_string.h"
 #include "views/keyboard_view.h"
 #include "views/score_view.h"
 #include "views/top_line.h"

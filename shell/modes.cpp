@@ -1,12 +1,12 @@
 #include "shell/modes.h"
 
+#include "core/hooks.h"
 #include "shell/controls.h"
 #include "shell/file_commands.h"
 #include "shell/panels.h"
 #include "shell/program_state.h"
 #include "shell/status_line.h"
 #include "song/song.h"
-#include "ui/hooks.h"
 #include "ui/message_box.h"
 #include "views/keyboard_view.h"
 

@@ -1,11 +1,11 @@
 #include <cstdio>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "platform/far_heap.h"
 #include "shell/startup.h"
 #include "shell/status_line.h"
 #include "song/song.h"
-#include "ui/far_list.h"
-#include "ui/hooks.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "ui/far_list.h"
+#include "core/far_list.h"
 
 ScreenArea* cornerImage = nullptr;
 void (*redrawCornerControls)() = nullptr;

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/hooks.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/machine.h"
 #include "shell/main_loop.h"
 #include "shell/modes.h"
@@ -10,7 +12,6 @@
 #include "shell/status_line.h"
 #include "sound/play_song.h"
 #include "sound/sound_device.h"
-#include "ui/hooks.h"
 #include "views/keyboard_view.h"
 #include "views/score_view.h"
 
@@ -18,8 +19,8 @@ namespace {
 
 // Until the graphics screen is open the device's messages go to the text screen.
 void printDeviceMessage(const char* text) {
-    std::printf("%s...\n", text);
-    std::fflush(stdout);
+    platform::dosWriteConsole(text);
+    platform::dosWriteConsole("...\n");
 }
 
 // The wait of the main loop keeps MIDI input flowing: the bytes are parsed (and echoed)
@@ -88,8 +89,8 @@ void openSound() {
         openSoundDevice(soundDriver, soundDeviceCode, static_cast<uint16_t>(mpuPort), mpuIrq);
     soundDriver.reportError = programHooks.showMessage;
 
-    std::printf("%s found...\n", soundDeviceName(soundDeviceCode));
-    std::fflush(stdout);
+    platform::dosWriteConsole(soundDeviceName(soundDeviceCode));
+    platform::dosWriteConsole(" found...\n");
     platform::delayMs(1000);
     initAllChannels(soundDriver);
     initChannelVolumes(soundDriver);

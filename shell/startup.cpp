@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/hooks.h"
 #include "edit/entry_state.h"
 #include "piano3d/bmp_picture.h"
 #include "platform/bios.h"
@@ -24,7 +25,6 @@
 #include "ui/dialog.h"
 #include "ui/directory_dialog.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/input.h"
 #include "ui/sprite_sets.h"
 #include "views/keyboard_view.h"
@@ -65,10 +65,10 @@ void showStartupBanner() {
     };
     int row = 0;
     for (const char* line : lines) {
-        std::printf("%s\n", line);
+        platform::dosWriteConsole(line);
+        platform::dosWriteConsole("\n");
         drawCellText(0, row++, line, 7, 0, false);
     }
-    std::fflush(stdout);
 }
 
 void setUpMouse() {

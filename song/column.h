@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "core/far_list.h"
+#include "core/text_string.h"
 #include "song/codes.h"
 #include "song/note.h"
-#include "ui/far_list.h"
-#include "ui/text_string.h"
 
 struct Measure;
 

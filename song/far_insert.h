@@ -3,7 +3,7 @@
 // memory leaves the model consistent but incomplete.
 #pragma once
 
-#include "ui/far_list.h"
+#include "core/far_list.h"
 
 // Inserts item after the list's cursor (it becomes the cursor); 0 and item freed when refused.
 template <class T>

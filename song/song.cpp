@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/hooks.h"
 #include "song/far_insert.h"
 #include "song/spelling.h"
-#include "ui/hooks.h"
 
 SongHooks songHooks;
 Song* theSong = nullptr;

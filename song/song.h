@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "core/far_list.h"
 #include "song/column.h"
 #include "song/measure.h"
 #include "song/song_settings.h"
-#include "ui/far_list.h"
 
 // Layout state handed to the width computation: a key or time signature is drawn only where
 // it changes (the first measure always draws both).

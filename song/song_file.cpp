@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "song/far_insert.h"
 #include "song/safe_write.h"
 #include "song/spelling.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 const char kSongFileId[] = "<<KORVAV1.1>>";
 const char kOldSongFileId[] = "<<KORVAV.01>>";

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "core/far_list.h"
 #include "song/byte_stream.h"
 #include "song/measure.h"
 #include "song/song.h"
 #include "song/song_settings.h"
-#include "ui/far_list.h"
 
 extern const char kSongFileId[];       // "<<KORVAV1.1>>"
 extern const char kOldSongFileId[];    // "<<KORVAV.01>>"

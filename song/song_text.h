@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "core/far_list.h"
 #include "song/measure.h"
 #include "song/song_settings.h"
-#include "ui/far_list.h"
 
 std::string songText(const SongSettings& settings, int textMode,
                      const FarListOf<Measure>& measures);

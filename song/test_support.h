@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/hooks.h"
 #include "platform/far_heap.h"
 #include "song/song.h"
-#include "ui/hooks.h"
 
 class SongFixture : public ::testing::Test {
   protected:

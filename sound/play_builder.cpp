@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/hooks.h"
 #include "platform/midi_status.h"
 #include "song/timeline.h"
-#include "ui/hooks.h"
 
 namespace {
 

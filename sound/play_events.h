@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/far_list.h"
+#include "core/far_list.h"
 
 // One entry of an event list; times in quarter notes, deltas in 1/120 quarter note.
 struct PlayEvent {

@@ -1,11 +1,11 @@
 // The chord preview: the notes of one column sounded at once (or as an arpeggio), timed by the
 // BIOS clock at a fixed pace.
+#include "core/hooks.h"
 #include "platform/clock.h"
 #include "platform/midi_status.h"
 #include "sound/play_builder.h"
 #include "sound/play_song.h"
 #include "sound/sound_device.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // device record and plays; the measure hook that moves the score position along.
 #include "sound/play_song.h"
 
+#include "core/hooks.h"
 #include "sound/play_builder.h"
 #include "sound/sequencer.h"
-#include "ui/hooks.h"
 #include "ui/scroll_bar.h"
 
 namespace {

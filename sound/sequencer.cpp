@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/midi_status.h"
 #include "platform/smf.h"
 #include "sound/sequencer_internal.h"
 #include "sound/sound_device.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/devices/sb_fm_functions.h"
 #include "platform/dos.h"
 #include "platform/far_heap.h"
 #include "platform/machine.h"
 #include "platform/midi_status.h"
+#include "platform/sb_fm_functions.h"
 #include "sound/interrupt_controller.h"
 #include "sound/midi_input.h"
 #include "sound/sounding_notes.h"

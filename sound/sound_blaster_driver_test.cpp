@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/devices/sb_fm_functions.h"
 #include "platform/machine_setup.h"
-#include "platform/midi_host/midi_host.h"
+#include "platform/sb_fm_functions.h"
+#include "platform/test_doubles.h"
 #include "sound/sound_device.h"
 #include "tests/support/scratch_folder.h"
 

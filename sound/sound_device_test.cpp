@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/devices/pc_speaker.h"
 #include "platform/machine.h"
-#include "platform/machine_bus.h"
 #include "platform/machine_setup.h"
-#include "platform/midi_host/midi_host.h"
+#include "platform/test_doubles.h"
 #include "sound/interrupt_controller.h"
 #include "sound/midi_input.h"
 #include "sound/mpu401_driver.h"

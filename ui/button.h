@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "ui/colours.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 #include "ui/panel.h"
 
 using ButtonAction = void (*)();

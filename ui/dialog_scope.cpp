@@ -3,7 +3,7 @@
 #include "platform/far_heap.h"
 #include "ui/dialog.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/far_list.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
 #include "ui/dialog.h"
@@ -11,7 +13,6 @@
 #include "ui/directory_dialog_list.h"
 #include "ui/dos_name.h"
 #include "ui/entry_field.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
 

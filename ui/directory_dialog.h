@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/text_string.h"
+#include "core/text_string.h"
 
 struct FileEntry {
     FarTextString name;  // as the system reports it (upper case)

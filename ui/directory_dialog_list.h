@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "core/far_list.h"
 #include "ui/directory_dialog.h"
-#include "ui/far_list.h"
+#include "core/far_list.h"
 #include "ui/list_box.h"
+#include "ui/panel.h"
+#include "ui/scroll_bar.h"
 
 class DirectoryList : public ListRows {
   public:

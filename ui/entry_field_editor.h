@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/text_string.h"
+#include "core/text_string.h"
 
 struct EditKeys {
     int16_t clickValue = 13;  // the key a mouse click stands for

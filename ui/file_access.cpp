@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "ui/dos_name.h"
-#include "ui/hooks.h"
 
 namespace {
 constexpr const char* kInvalidName = "Filename is not valid. Hit <Enter>. ";

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks.h"
+#include "platform/machine_settings.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/hooks.h"
 
 namespace fs = std::filesystem;
 
@@ -36,16 +37,17 @@ class FileAccess : public ::testing::Test {
         };
         scratch_.emplace("file-access");
         ASSERT_TRUE(scratch_->ok());
-        setenv("KORVA_DRIVE_C", scratch_->path().c_str(), 1);
+        driveC_.emplace(&platform::MachineSettings::driveC, scratch_->path());
         std::ofstream("OLD.PNO") << "old data";
     }
     void TearDown() override {
         programHooks = saved_;
-        unsetenv("KORVA_DRIVE_C");
+        driveC_.reset();
         scratch_.reset();
     }
     ProgramHooks saved_{};
     std::optional<ScratchFolder> scratch_;
+    std::optional<platform::ScopedMachineSetting> driveC_;
 };
 
 TEST_F(FileAccess, ReadingNeedsAnExistingValidFile) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
-#include "ui/hooks.h"
 
 ScreenGeometry screen;
 
@@ -59,9 +59,11 @@ void endGraphics() {
 
 void fatalExit(const char* message) {
     if (started && screen.graphicsActive) endGraphics();
-    if (message != nullptr) std::printf("%s\n", message);
-    std::fflush(stdout);
-    std::exit(0);
+    if (message != nullptr) {
+        platform::dosWriteConsole(message);
+        platform::dosWriteConsole("\n");
+    }
+    platform::dosExit(0);
 }
 
 void copyPageRect(int x1, int y1, int x2, int y2, PageCopy direction, bool allPlanes) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 struct MouseState {
     int16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, carry = 0, flags = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 // Closes on OK (Enter or a click on it) or Escape. Without room to save the screen it shows
 // the text in the status line instead.

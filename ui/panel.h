@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "core/text_string.h"
 #include "ui/region.h"
-#include "ui/text_string.h"
 
 class Panel : public Region {
   public:

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "core/far_list.h"
 #include "platform/far_heap.h"
 #include "platform/surface.h"
-#include "ui/far_list.h"
 
 ScreenArea::ScreenArea() : block_(new (std::nothrow) ImageBlock) {
     requireMemory(block_);

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/hooks.h"
 #include "ui/entry_field.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 
 SpinField::SpinField(int left, int top, int right, int bottom, const char* label, int labelFace,
                      int labelText, int key, int underlineIndex, int keyKind, int labelPressedText,

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "platform/far_heap.h"
 #include "platform/surface.h"
-#include "ui/far_list.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks.h"
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "core/far_list.h"
 #include "piano3d/key_positions.h"
 #include "platform/surface.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
 #include "views/keyboard_view.h"
 #include "views/piano_files.h"

@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "piano3d/keyboard_colours.h"
 #include "piano3d/piano_installer.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "views/keyboard_view.h"
 #include "views/piano_files.h"
 

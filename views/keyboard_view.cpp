@@ -1,10 +1,10 @@
 #include "views/keyboard_view.h"
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "piano3d/keyboard_colours.h"
 #include "platform/surface.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "views/piano_files.h"
 
 int16_t keyboard3D = 0;

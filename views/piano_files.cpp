@@ -2,12 +2,12 @@
 
 #include <new>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "piano3d/keyboard_colours.h"
 #include "piano3d/piano_installer.h"
 #include "platform/dos.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 
 PianoFiles pianoFiles;
 

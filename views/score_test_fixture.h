@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "platform/surface.h"
 #include "song/song.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/far_list.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/scroll_bar.h"
 #include "ui/sprite.h"
 #include "views/notation.h"

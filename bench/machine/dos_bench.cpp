@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/dos_names.h"
+#include "platform/host/dos_names.h"
 
 namespace {
 

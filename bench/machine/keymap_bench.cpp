@@ -2,7 +2,7 @@
 #include <SDL_scancode.h>
 #include <benchmark/benchmark.h>
 
-#include "platform/keymap.h"
+#include "platform/host/keymap.h"
 
 namespace {
 

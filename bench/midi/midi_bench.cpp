@@ -13,7 +13,7 @@
 #include "platform/dos.h"
 #include "song/song.h"
 #include "song/song_file.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace {
 

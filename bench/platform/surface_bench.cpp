@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/display_window.h"
+#include "platform/host/display_window.h"
+#include "platform/machine_settings.h"
 #include "platform/surface.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using namespace platform;
 
 void openHeadless() {
-    setenv("KORVA_VIDEO", "headless", 1);
+    platform::setMachineSetting(&platform::MachineSettings::video, "headless");
     graphInit();
 }
 
@@ -87,7 +88,7 @@ BENCHMARK(BM_GetImage640x100);
 // Turning the visual page into the window's picture and presenting it (SDL's dummy driver,
 // software renderer): what each refresh of the window costs.
 void BM_WindowRefresh(benchmark::State& state) {
-    setenv("KORVA_VIDEO", "window", 1);
+    platform::setMachineSetting(&platform::MachineSettings::video, "window");
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (graphInit() != grOk || windowDisplay() == nullptr) {
         state.SkipWithError(graphErrorText(grNotDetected));

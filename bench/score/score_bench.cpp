@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bench/support/delivered_files.h"
+#include "core/hooks.h"
 #include "platform/surface.h"
 #include "song/song.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/scroll_bar.h"
 #include "views/notation.h"
 #include "views/score_view.h"

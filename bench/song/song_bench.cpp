@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "song/spelling.h"
-#include "ui/hooks.h"
 
 namespace {
 

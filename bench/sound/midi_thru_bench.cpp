@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine_setup.h"
-#include "platform/midi_host/midi_host.h"
+#include "platform/test_doubles.h"
 #include "sound/sound_device.h"
 
 namespace {

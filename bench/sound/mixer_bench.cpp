@@ -5,10 +5,10 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/audio/mixer.h"
-#include "platform/devices/fm_driver.h"
-#include "platform/devices/opl_chip.h"
-#include "platform/devices/wavetable_synth.h"
+#include "platform/host/audio/mixer.h"
+#include "platform/host/devices/fm_driver.h"
+#include "platform/host/devices/opl_chip.h"
+#include "platform/host/devices/wavetable_synth.h"
 #include "platform/machine_setup.h"
 
 namespace {

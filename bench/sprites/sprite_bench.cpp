@@ -7,6 +7,7 @@
 
 #include "bench/support/delivered_files.h"
 #include "piano3d/bmp_picture.h"
+#include "platform/machine_settings.h"
 #include "platform/surface.h"
 #include "ui/sprite.h"
 #include "ui/sprite_sets.h"
@@ -17,7 +18,7 @@ const std::string kDeliveredFiles = deliveredFiles("sprite_bench", "iconctrl.spr
 
 bool ready() {
     static const bool done = [] {
-        setenv("KORVA_VIDEO", "headless", 1);
+        platform::setMachineSetting(&platform::MachineSettings::video, "headless");
         return chdir(kDeliveredFiles.c_str()) == 0 && platform::graphInit() == platform::grOk;
     }();
     return done;

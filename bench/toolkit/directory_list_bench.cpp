@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/clock.h"
+#include "platform/machine_settings.h"
 #include "ui/directory_dialog_list.h"
 #include "ui/graphics.h"
 
@@ -27,7 +28,7 @@ fs::path makeFolder(int count) {
     }
     for (int i = 0; i < 10; ++i)
         fs::create_directories(root / "songs" / ("Part " + std::to_string(i)));
-    setenv("KORVA_DRIVE_C", root.c_str(), 1);
+    platform::setMachineSetting(&platform::MachineSettings::driveC, root.string());
     fs::current_path(root / "songs");
     return root;
 }
@@ -60,7 +61,8 @@ void FillFolderList(benchmark::State& state) {
 BENCHMARK(FillFolderList)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void ScrollThroughList(benchmark::State& state) {
-    setenv("KORVA_VIDEO", "headless", 0);
+    if (platform::machineSettings().video.empty())
+        platform::setMachineSetting(&platform::MachineSettings::video, "headless");
     platform::setClockMode(platform::ClockMode::Virtual);
     const fs::path old = fs::current_path();
     const fs::path root = makeFolder(500);

@@ -9,7 +9,7 @@
 #include "midi/notation.h"
 #include "platform/far_heap.h"
 #include "song/song.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace {
 

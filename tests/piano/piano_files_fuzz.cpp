@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "views/keyboard_view.h"
 #include "views/piano_files.h"
 

@@ -4,10 +4,10 @@
 
 #include <initializer_list>
 
+#include "core/hooks.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "tests/score/fixture_column.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/hooks.h"
 #include "platform/surface.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "tests/score/score_fixtures.h"
 #include "tests/support/scratch_folder.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/scroll_bar.h"
 #include "ui/sprite.h"
 #include "views/notation.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "core/hooks.h"
 #include "platform/display.h"
 #include "platform/surface.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "tests/score/score_fixtures.h"
 #include "ui/graphics.h"
-#include "ui/hooks.h"
 #include "ui/scroll_bar.h"
 #include "views/notation.h"
 #include "views/score_panels.h"

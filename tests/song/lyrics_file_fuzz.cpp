@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "platform/dos.h"
 #include "song/lyrics_file.h"
 #include "song/song.h"
-#include "ui/hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     programHooks.releaseMemory = releaseSongMemory;

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/hooks.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "song/song_text.h"
 #include "song/spelling.h"
 #include "song/timeline.h"
-#include "ui/hooks.h"
 
 namespace {
 

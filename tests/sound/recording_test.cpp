@@ -13,7 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine_setup.h"
-#include "platform/midi_host/midi_host.h"
+#include "platform/test_doubles.h"
 #include "sound/sound_device.h"
 #include "tests/sound/wav_recording.h"
 #include "tests/support/scratch_folder.h"

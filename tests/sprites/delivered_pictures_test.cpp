@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks.h"
 #include "piano3d/bmp_picture.h"
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/hooks.h"
 #include "ui/sprite.h"
 #include "ui/sprite_sets.h"
 

@@ -4,9 +4,10 @@
 #include <fstream>
 #include <string>
 
+#include "core/hooks.h"
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 #include "ui/sprite.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/machine_settings.h"
 #include "platform/mouse.h"
 #include "platform/surface.h"
 #include "tests/support/file_times.h"
@@ -48,7 +49,7 @@ class FileDialog : public ToolkitSession {
             std::snprintf(name, sizeof name, "Take %03d of the song.pno", i);
             touch(root_ / "many" / name);
         }
-        setenv("KORVA_DRIVE_C", root_.c_str(), 1);
+        driveC_.emplace(&platform::MachineSettings::driveC, root_.string());
         fs::current_path(root_ / "songs");
         forgetDialogLocation();
         messages.clear();
@@ -57,7 +58,7 @@ class FileDialog : public ToolkitSession {
     }
     void TearDown() override {
         programHooks = savedHooks_;
-        unsetenv("KORVA_DRIVE_C");
+        driveC_.reset();
         scratch_.reset();
         ToolkitSession::TearDown();
     }
@@ -84,6 +85,7 @@ class FileDialog : public ToolkitSession {
 
     std::optional<ScratchFolder> scratch_;
     fs::path root_;
+    std::optional<platform::ScopedMachineSetting> driveC_;
     ProgramHooks savedHooks_{};
 };
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "song/song.h"
 #include "tools/korvatool/midi_commands.h"
 #include "tools/korvatool/song_commands.h"
-#include "ui/hooks.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "tools/korvatool/host_paths.h"
-#include "ui/hooks.h"
+#include "core/hooks.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "piano3d/piano_pictures.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/machine_settings.h"
 #include "platform/surface.h"
 #include "ui/graphics.h"
 #include "ui/screen_area.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     outputFolder = std::filesystem::absolute(argv[1]).string();
-    setenv("KORVA_VIDEO", "headless", 1);
+    platform::setMachineSetting(&platform::MachineSettings::video, "headless");
     // The pictures are stored in a scratch folder, as the installer stores them.
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("korva-pianoproof-" + std::to_string(getpid()));

@@ -1,0 +1,32 @@
+# Fails when one of PROGRAMS links a host media library (the window, sound and MIDI back ends):
+# the song model and korvatool stand on the machine's base services alone.
+# cmake -DPROGRAMS="a;b" -DFORBIDDEN="regex" -P check_linked_libraries.cmake
+set(failures "")
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libraries ERROR_VARIABLE errors
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    list(APPEND failures "${program}: ldd failed: ${errors}")
+    continue()
+  endif()
+  # One line a library: "name => path (address)"; the name is enough.
+  string(REPLACE "\n" ";" lines "${libraries}")
+  set(found "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    string(REGEX REPLACE " .*" "" name "${line}")
+    if(name MATCHES "${FORBIDDEN}")
+      list(APPEND found ${name})
+    endif()
+  endforeach()
+  if(found)
+    list(JOIN found ", " names)
+    list(APPEND failures "${program} links ${names}")
+  endif()
+endforeach()
+if(failures)
+  list(JOIN failures "\n" report)
+  message(FATAL_ERROR "${report}")
+endif()
+list(LENGTH PROGRAMS count)
+message(STATUS "${count} programs link no media library")
