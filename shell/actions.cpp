@@ -113,8 +113,12 @@ void openMenu() {
 
 void createMeasureScrollBar() {
     measureScrollBar = new (std::nothrow)
-        ScrollBar(layout::kMeasureBarLeft, layout::kMeasureBarTop, layout::kMeasureBarRight,
-                  layout::kMeasureBarBottom, 1, 1, 10, 0, 7, 7, 3, 0, 1, 1);
+        ScrollBar({.bounds = {layout::kMeasureBarLeft, layout::kMeasureBarTop,
+                              layout::kMeasureBarRight, layout::kMeasureBarBottom},
+                   .page = 10,
+                   .vertical = false,
+                   .thumbFace = colour::kCyan,
+                   .thumbText = colour::kBlack});
     requireMemory(measureScrollBar);
 }
 

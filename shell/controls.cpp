@@ -24,30 +24,42 @@ Sprite icon(int number) {
     return sprite;
 }
 
-// A cell of a tool bar: face 7, ink 0, pressed in the same colours the toolkit shows.
+// A cell of a tool bar, in the ordinary button look; its grid places it.
 SpriteButton spriteCell(int number, ButtonAction action) {
-    return SpriteButton(0, 0, 0, 0, "", 7, 0, 1, action, 0, -1, 1, 7, 15, icon(number));
+    return SpriteButton({.action = action}, icon(number));
 }
 
 PushButton titleSwitch(const char* text, int scan) {
-    return PushButton(581, 261, 637, 275, text, 3, 0, 1, shellActions::toggleRestNote, scan, 0, 2,
-                      11, 0);
+    return PushButton({.bounds = {581, 261, 637, 275},
+                       .caption = text,
+                       .face = colour::kCyan,
+                       .action = shellActions::toggleRestNote,
+                       .key = scan,
+                       .keyKind = kKeyExtended,
+                       .underline = 0,
+                       .pressedFace = colour::kLightCyan,
+                       .pressedText = colour::kBlack});
 }
 
 MenuButton menuTitle(const char* text, int scan, int mark) {
-    return MenuButton(0, 0, 0, 0, text, 3, 0, 1, nullptr, scan, mark, 2, 11, 0);
+    return MenuButton({.caption = text,
+                       .face = colour::kCyan,
+                       .key = scan,
+                       .keyKind = kKeyExtended,
+                       .underline = mark,
+                       .pressedFace = colour::kLightCyan,
+                       .pressedText = colour::kBlack});
 }
 
-ButtonGrid* grid(int left, int top, Region* title, Button** cells, int rows, int cols, int cellH,
-                 int cellW, int face, int cursor, int titleHeight) {
-    ButtonGrid* g = new (std::nothrow)
-        ButtonGrid(left, top, title, cells, rows, cols, cellH, cellW, face, cursor);
+// A grid without margins whose title takes titleHeight rows.
+ButtonGrid* grid(const GridSpec& spec, int titleHeight) {
+    ButtonGrid* g = new (std::nothrow) ButtonGrid(spec);
     requireMemory(g);
     g->setMargins(0, 0);
     g->setTitleHeight(titleHeight);
     // A titled grid's cells answer their keys only while it runs.
-    if (title != nullptr)
-        for (int i = 0; i < rows * cols; ++i) cells[i]->keyEnabled = 0;
+    if (spec.title != nullptr)
+        for (int i = 0; i < spec.rows * spec.cols; ++i) spec.cells[i]->keyEnabled = 0;
     return g;
 }
 
@@ -58,34 +70,53 @@ void createModeBox(MainControls& c) {
     static const ButtonAction actions[4] = {shellActions::modeEditor, shellActions::modePlayer,
                                             shellActions::modeTutor, shellActions::modeQuit};
     for (int i = 0; i < 4; ++i) {
-        c.modeItems[i] =
-            ToggleButton(0, 0, 0, 0, texts[i], 7, 0, 1, actions[i], keys[i], 0, 1, 7, 15);
+        c.modeItems[i] = ToggleButton(
+            {.caption = texts[i], .action = actions[i], .key = keys[i], .underline = 0});
         c.modeCells[i] = &c.modeItems[i];
     }
     c.modeItems[0].pressed = 1;
-    c.modeBox = grid(579, 9, &c.menuTitle, c.modeCells, 4, 1, 21, 57, 7, 11, 17);
+    c.modeBox = grid({.left = 579,
+                      .top = 9,
+                      .title = &c.menuTitle,
+                      .cells = c.modeCells,
+                      .rows = 4,
+                      .cellHeight = 21,
+                      .cellWidth = 57},
+                     17);
     c.menuTitle.menu = c.modeBox;
 }
 
 void createEditorRow(MainControls& c) {
-    c.windowButton =
-        PushButton(7, 248, 57, 268, "Window", 7, 0, 1, shellActions::pending, 13, -1, 1, 7, 15);
-    c.editorPlayButton = PushButton(58, 248, 108, 268, "Play \x10", 7, 0, 1,
-                                    shellActions::editorPlay, 'P', 0, 1, 7, 15);
-    c.cutIcon = SpriteButton(116, 245, 141, 270, "", 7, 0, 1, shellActions::pending, 0, -1, 1, 7,
-                             15, icon(22));
-    c.copyIcon = SpriteButton(142, 245, 167, 270, "", 7, 0, 1, shellActions::pending, 0, -1, 1, 7,
-                              15, icon(23));
-    c.pasteIcon = SpriteButton(168, 245, 193, 270, "", 7, 0, 1, shellActions::pending, 0, -1, 1, 7,
-                               15, icon(24));
+    c.windowButton = PushButton({.bounds = {7, 248, 57, 268},
+                                 .caption = "Window",
+                                 .action = shellActions::pending,
+                                 .key = kKeyEnter});
+    c.editorPlayButton = PushButton({.bounds = {58, 248, 108, 268},
+                                     .caption = "Play \x10",
+                                     .action = shellActions::editorPlay,
+                                     .key = 'P',
+                                     .underline = 0});
+    c.cutIcon =
+        SpriteButton({.bounds = {116, 245, 141, 270}, .action = shellActions::pending}, icon(22));
+    c.copyIcon =
+        SpriteButton({.bounds = {142, 245, 167, 270}, .action = shellActions::pending}, icon(23));
+    c.pasteIcon =
+        SpriteButton({.bounds = {168, 245, 193, 270}, .action = shellActions::pending}, icon(24));
 
     c.chordTitle = menuTitle("Chord", kScanAltC, 0);
-    c.chordItems[0] =
-        PushButton(0, 0, 0, 0, "Label", 7, 0, 1, shellActions::pending, 'L', 0, 1, 7, 15);
-    c.chordItems[1] =
-        PushButton(0, 0, 0, 0, "Create", 7, 0, 1, shellActions::pending, 'C', 0, 1, 7, 15);
+    c.chordItems[0] = PushButton(
+        {.caption = "Label", .action = shellActions::pending, .key = 'L', .underline = 0});
+    c.chordItems[1] = PushButton(
+        {.caption = "Create", .action = shellActions::pending, .key = 'C', .underline = 0});
     for (int i = 0; i < 2; ++i) c.chordCells[i] = &c.chordItems[i];
-    c.chordBox = grid(202, 241, &c.chordTitle, c.chordCells, 1, 2, 15, 50, 7, 11, 14);
+    c.chordBox = grid({.left = 202,
+                       .top = 241,
+                       .title = &c.chordTitle,
+                       .cells = c.chordCells,
+                       .cols = 2,
+                       .cellHeight = 15,
+                       .cellWidth = 50},
+                      14);
     c.chordTitle.menu = c.chordBox;
 
     c.measureTitle = menuTitle("Measure", kScanAltM, 0);
@@ -93,11 +124,20 @@ void createEditorRow(MainControls& c) {
     static const char keys[5] = {'K', 'T', 'E', 'L', 'I'};
     static const int marks[5] = {0, 0, 0, 0, 2};
     for (int i = 0; i < 5; ++i) {
-        c.measureItems[i] = PushButton(0, 0, 0, 0, texts[i], 7, 0, 1, shellActions::pending,
-                                       keys[i], marks[i], 1, 7, 15);
+        c.measureItems[i] = PushButton({.caption = texts[i],
+                                        .action = shellActions::pending,
+                                        .key = keys[i],
+                                        .underline = marks[i]});
         c.measureCells[i] = &c.measureItems[i];
     }
-    c.measureBox = grid(314, 241, &c.measureTitle, c.measureCells, 1, 5, 15, 50, 7, 11, 14);
+    c.measureBox = grid({.left = 314,
+                         .top = 241,
+                         .title = &c.measureTitle,
+                         .cells = c.measureCells,
+                         .cols = 5,
+                         .cellHeight = 15,
+                         .cellWidth = 50},
+                        14);
     c.measureTitle.menu = c.measureBox;
 }
 
@@ -109,7 +149,15 @@ void createNoteAndRestBars(MainControls& c) {
         c.noteCells[i] = &c.noteItems[i];
     }
     c.noteTitle = menuTitle("Note", kScanAltN, 0);
-    c.noteBar = grid(579, 118, &c.noteTitle, c.noteCells, 5, 2, 24, 28, 7, 11, 16);
+    c.noteBar = grid({.left = 579,
+                      .top = 118,
+                      .title = &c.noteTitle,
+                      .cells = c.noteCells,
+                      .rows = 5,
+                      .cols = 2,
+                      .cellHeight = 24,
+                      .cellWidth = 28},
+                     16);
     c.noteBar->keyNavigation = 1;
     c.noteBar->curRow = 1;
     c.noteBar->curCol = 0;
@@ -121,7 +169,15 @@ void createNoteAndRestBars(MainControls& c) {
         c.restCells[i] = &c.restItems[i];
     }
     c.restTitle = menuTitle("Rest", kScanAltR, 0);
-    c.restBar = grid(579, 118, &c.restTitle, c.restCells, 4, 2, 24, 28, 7, 11, 16);
+    c.restBar = grid({.left = 579,
+                      .top = 118,
+                      .title = &c.restTitle,
+                      .cells = c.restCells,
+                      .rows = 4,
+                      .cols = 2,
+                      .cellHeight = 24,
+                      .cellWidth = 28},
+                     16);
     c.restBar->keyNavigation = 1;
     c.restTitle.menu = c.restBar;
 
@@ -131,51 +187,91 @@ void createNoteAndRestBars(MainControls& c) {
 }
 
 void createPlayerBar(MainControls& c) {
-    c.playerItems[0] = TwoTextButton(0, 0, 0, 0, "PLAY ", 7, 0, 1, shellActions::playerPlay, 'P', 0,
-                                     1, 7, 15, "\x10", 10);
-    c.playerItems[1] = TwoTextButton(0, 0, 0, 0, "REW  ", 7, 0, 1, shellActions::rewind, 'W', 2, 1,
-                                     7, 15, "\x11\x11", 10);
+    c.playerItems[0] = TwoTextButton(
+        {.caption = "PLAY ", .action = shellActions::playerPlay, .key = 'P', .underline = 0},
+        "\x10", colour::kLightGreen);
+    c.playerItems[1] = TwoTextButton(
+        {.caption = "REW  ", .action = shellActions::rewind, .key = 'W', .underline = 2},
+        "\x11\x11", colour::kLightGreen);
     // Playback stops on any key or click; outside playback STOP has nothing to do.
     c.playerItems[2] =
-        TwoTextButton(0, 0, 0, 0, "STOP ", 7, 0, 1, nullptr, 'S', 0, 1, 7, 15, "\x0A", 8);
+        TwoTextButton({.caption = "STOP ", .key = 'S', .underline = 0}, "\x0A", colour::kDarkGrey);
     for (int i = 0; i < 3; ++i) c.playerCells[i] = &c.playerItems[i];
-    c.playerBar = grid(579, 118, nullptr, c.playerCells, 3, 1, 30, 57, 7, 11, 0);
+    c.playerBar = grid({.left = 579,
+                        .top = 118,
+                        .cells = c.playerCells,
+                        .rows = 3,
+                        .cellHeight = 30,
+                        .cellWidth = 57},
+                       0);
 }
 
 void createTutorBar(MainControls& c) {
     c.tutorChordButton =
-        SpriteButton(0, 0, 0, 0, "", 7, 0, 1, shellActions::tutorChord, 13, -1, 1, 7, 15, icon(21));
-    c.tutorStepButton = RepeatButton(0, 0, 0, 0, "-\x10", 7, 0, 1, shellActions::tutorStep,
-                                     kScanRight, -1, 2, 7, 15);
-    c.tutorHomeButton =
-        PushButton(0, 0, 0, 0, "Home", 7, 0, 1, shellActions::tutorHome, kScanHome, -1, 2, 7, 15);
-    c.tutorAutoButton =
-        PushButton(0, 0, 0, 0, "Auto", 7, 0, 1, shellActions::tutorAuto, 'A', 0, 1, 7, 15);
-    c.tutorPlayButton = TwoTextButton(0, 0, 0, 0, "Play ", 7, 0, 1, shellActions::tutorPlay, 'P', 0,
-                                      1, 7, 15, "\x10", 10);
+        SpriteButton({.action = shellActions::tutorChord, .key = kKeyEnter}, icon(21));
+    c.tutorStepButton = RepeatButton({.caption = "-\x10",
+                                      .action = shellActions::tutorStep,
+                                      .key = kScanRight,
+                                      .keyKind = kKeyExtended});
+    c.tutorHomeButton = PushButton({.caption = "Home",
+                                    .action = shellActions::tutorHome,
+                                    .key = kScanHome,
+                                    .keyKind = kKeyExtended});
+    c.tutorAutoButton = PushButton(
+        {.caption = "Auto", .action = shellActions::tutorAuto, .key = 'A', .underline = 0});
+    c.tutorPlayButton = TwoTextButton(
+        {.caption = "Play ", .action = shellActions::tutorPlay, .key = 'P', .underline = 0}, "\x10",
+        colour::kLightGreen);
     c.tutorCells[0] = &c.tutorChordButton;
     c.tutorCells[1] = &c.tutorStepButton;
     c.tutorCells[2] = &c.tutorHomeButton;
     c.tutorCells[3] = &c.tutorAutoButton;
     c.tutorCells[4] = &c.tutorPlayButton;
-    c.tutorBar = grid(579, 118, nullptr, c.tutorCells, 5, 1, 22, 57, 7, 11, 0);
+    c.tutorBar = grid({.left = 579,
+                       .top = 118,
+                       .cells = c.tutorCells,
+                       .rows = 5,
+                       .cellHeight = 22,
+                       .cellWidth = 57},
+                      0);
 }
 
 void createLeftPanel(MainControls& c) {
-    c.hotKeyButton =
-        PushButton(2, 8, 103, 28, "(?)Hot-Key", 7, 0, 1, shellActions::pending, '?', -1, 1, 7, 15);
-    c.viewLeft = SpriteButton(2, 8, 52, 28, "", 7, 0, 1, shellActions::previousKeyboardView, 'L',
-                              -1, 1, 7, 15, icon(19));
-    c.viewRight = SpriteButton(53, 8, 103, 28, "", 7, 0, 1, shellActions::nextKeyboardView, 'R', -1,
-                               1, 7, 15, icon(20));
-    c.trebleClefButton = SpriteButton(8, 44, 35, 100, "", 7, 0, 1, shellActions::switchClef, 9, -1,
-                                      1, 7, 0, icon(17));
-    c.bassClefButton = SpriteButton(8, 140, 35, 196, "", 7, 0, 1, shellActions::switchClef, 9, -1,
-                                    1, 7, 0, icon(18));
-    c.sightReadButton =
-        PushButton(8, 101, 95, 117, "Sight-Read", 7, 0, 1, shellActions::pending, 'S', 0, 1, 7, 15);
-    c.mesField = new (std::nothrow)
-        SpinField(8, 119, 78, 139, "Mes", 7, 0, 'M', 0, 1, 15, "1", 3, 15, 0, 1, 999, 0);
+    c.hotKeyButton = PushButton({.bounds = {2, 8, 103, 28},
+                                 .caption = "(?)Hot-Key",
+                                 .action = shellActions::pending,
+                                 .key = '?'});
+    c.viewLeft = SpriteButton(
+        {.bounds = {2, 8, 52, 28}, .action = shellActions::previousKeyboardView, .key = 'L'},
+        icon(19));
+    c.viewRight = SpriteButton(
+        {.bounds = {53, 8, 103, 28}, .action = shellActions::nextKeyboardView, .key = 'R'},
+        icon(20));
+    // The clefs keep black ink while pressed.
+    c.trebleClefButton = SpriteButton({.bounds = {8, 44, 35, 100},
+                                       .action = shellActions::switchClef,
+                                       .key = kKeyTab,
+                                       .pressedText = colour::kBlack},
+                                      icon(17));
+    c.bassClefButton = SpriteButton({.bounds = {8, 140, 35, 196},
+                                     .action = shellActions::switchClef,
+                                     .key = kKeyTab,
+                                     .pressedText = colour::kBlack},
+                                    icon(18));
+    c.sightReadButton = PushButton({.bounds = {8, 101, 95, 117},
+                                    .caption = "Sight-Read",
+                                    .action = shellActions::pending,
+                                    .key = 'S',
+                                    .underline = 0});
+    c.mesField = new (std::nothrow) SpinField({.bounds = {8, 119, 78, 139},
+                                               .label = "Mes",
+                                               .key = 'M',
+                                               .underline = 0,
+                                               .value = "1",
+                                               .maxLength = 3,
+                                               .valueBackground = colour::kWhite,
+                                               .valueColour = colour::kBlack},
+                                              1, 999);
     requireMemory(c.mesField);
 }
 
@@ -198,9 +294,13 @@ void createFunctionKeys(MainControls& c) {
     };
     for (int i = 0; i < 8; ++i) {
         const int x = 80 * i;
-        c.functionKeys[i] =
-            TwoTextButton(x, 336, x + 79, 348, keys[i].text, 7, 4, 1, keys[i].action, keys[i].scan,
-                          -1, 2, 7, 15, keys[i].word, 0);
+        c.functionKeys[i] = TwoTextButton({.bounds = {x, 336, x + 79, 348},
+                                           .caption = keys[i].text,
+                                           .text = colour::kRed,
+                                           .action = keys[i].action,
+                                           .key = keys[i].scan,
+                                           .keyKind = kKeyExtended},
+                                          keys[i].word, colour::kBlack);
     }
     const Key ctrlKeys[3] = {
         {"F1       ", "", kScanCtrlF1, shellActions::pending},
@@ -209,9 +309,13 @@ void createFunctionKeys(MainControls& c) {
     };
     for (int i = 0; i < 3; ++i) {
         const int x = 80 * i;
-        c.ctrlFunctionKeys[i] =
-            TwoTextButton(x, 336, x + 79, 348, ctrlKeys[i].text, 7, 4, 1, ctrlKeys[i].action,
-                          ctrlKeys[i].scan, -1, 2, 7, 15, ctrlKeys[i].word, 0);
+        c.ctrlFunctionKeys[i] = TwoTextButton({.bounds = {x, 336, x + 79, 348},
+                                               .caption = ctrlKeys[i].text,
+                                               .text = colour::kRed,
+                                               .action = ctrlKeys[i].action,
+                                               .key = ctrlKeys[i].scan,
+                                               .keyKind = kKeyExtended},
+                                              ctrlKeys[i].word, colour::kBlack);
     }
 }
 
@@ -233,8 +337,12 @@ void createControls() {
 
 void createSpaceKeyControl() {
     if (controls == nullptr) return;
-    controls->spaceKeyControl =
-        KeyButton(0, 0, 0, 0, "", 0, 0, 0, shellActions::spacePlay, ' ', -1, 1, 0, 0);
+    controls->spaceKeyControl = KeyButton({.face = colour::kBlack,
+                                           .bevel = 0,
+                                           .action = shellActions::spacePlay,
+                                           .key = kKeySpace,
+                                           .pressedFace = colour::kBlack,
+                                           .pressedText = colour::kBlack});
 }
 
 void freeControls() {
@@ -267,12 +375,14 @@ void selectModeCell(int16_t mode) {
 void markHotLetters(bool on) {
     if (controls == nullptr) return;
     MainControls& c = *controls;
-    for (ToggleButton& item : c.modeItems) highlightHotKey(item, on ? 1 : 0, on ? 15 : 0);
+    for (ToggleButton& item : c.modeItems)
+        highlightHotKey(item, on ? 1 : 0, on ? colour::kWhite : colour::kBlack);
     if (currentMode != kModeEditor) return;
-    highlightHotKey(c.chordTitle, on ? 1 : 0, on ? 11 : 0);
-    highlightHotKey(c.measureTitle, on ? 1 : 0, on ? 11 : 0);
-    highlightHotKey(c.restsEntered ? c.restTitle : c.noteTitle, on ? 1 : 0, on ? 11 : 0);
-    highlightHotKey(c.restNoteSwitch, on ? 1 : 0, on ? 11 : 0);
+    highlightHotKey(c.chordTitle, on ? 1 : 0, on ? colour::kLightCyan : colour::kBlack);
+    highlightHotKey(c.measureTitle, on ? 1 : 0, on ? colour::kLightCyan : colour::kBlack);
+    highlightHotKey(c.restsEntered ? c.restTitle : c.noteTitle, on ? 1 : 0,
+                    on ? colour::kLightCyan : colour::kBlack);
+    highlightHotKey(c.restNoteSwitch, on ? 1 : 0, on ? colour::kLightCyan : colour::kBlack);
 }
 
 void showTutorMeasureCount() {

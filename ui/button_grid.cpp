@@ -20,6 +20,10 @@ ButtonGrid::ButtonGrid(int left, int top, Region* titleControl, Button** cellArr
     computeSize();
 }
 
+ButtonGrid::ButtonGrid(const GridSpec& spec)
+    : ButtonGrid(spec.left, spec.top, spec.title, spec.cells, spec.rows, spec.cols, spec.cellHeight,
+                 spec.cellWidth, spec.face, spec.cursor) {}
+
 void ButtonGrid::computeSize() {
     width = static_cast<int16_t>(2 * marginX + 2 * padX + cols * cellWidth + (cols - 1) * gap);
     height = static_cast<int16_t>(2 * marginY + titleHeight + 2 * padY + rows * cellHeight +

@@ -7,11 +7,28 @@
 
 #include "ui/button.h"
 
+// A grid described by name; what is left out gives a light grey grid with a light cyan cursor:
+//
+//   ButtonGrid box({.left = 579, .top = 9, .title = &menuTitle, .cells = items, .rows = 4,
+//                   .cellHeight = 21, .cellWidth = 57});
+//
+// The fields keep the order in which designated initialisers must name them.
+struct GridSpec {
+    int left = 0, top = 0;
+    Region* title = nullptr;   // the menu title that opens the grid, or none
+    Button** cells = nullptr;  // rows x cols button pointers, row by row
+    int rows = 1, cols = 1;
+    int cellHeight = 0, cellWidth = 0;
+    int face = colour::kLightGrey;
+    int cursor = colour::kLightCyan;
+};
+
 class ButtonGrid {
   public:
     // cells: rows x cols button pointers, row by row; a null entry leaves the cell empty.
     ButtonGrid(int left, int top, Region* titleControl, Button** cellArray, int rowCount,
                int colCount, int cellH, int cellW, int face, int cursor);
+    explicit ButtonGrid(const GridSpec& spec);
 
     void setMargins(int mx, int my);
     void setTitleHeight(int h);
