@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "midi/import_command.h"
 #include "midi/midi_export.h"
 #include "platform/dos.h"
 #include "shell/modes.h"
@@ -45,14 +46,13 @@ bool driveFull(const TextString& path, uint64_t needed) {
     return true;
 }
 
-// The view after the song was replaced: its first measure, the scroll bar and the top line.
+}  // namespace
+
 void showNewSong() {
     drawTopLine();
     gotoMeasure(0);
     if (currentMode == kModeTutor) showCurrentKeys();
 }
-
-}  // namespace
 
 bool saveFileCommand() {
     char proposed[16] = "*.PNO";
@@ -104,6 +104,10 @@ void exportBufferCommand() {
     const FileResult result = exportBufferFile(*theSong, path.text());
     drawStatusLine();
     reportFailure(result, FileCommand::exportBuffer);
+}
+
+void importMidiCommand() {
+    importMidiFile(*theSong);
 }
 
 void exportMidiCommand() {
@@ -158,6 +162,9 @@ void fileFunctionsCommand() {
         case 3:
             saveFileCommand();
             break;
+        case 4:
+            importMidiCommand();
+            break;
         case 5:
             exportMidiCommand();
             break;
@@ -174,7 +181,6 @@ void fileFunctionsCommand() {
             exportLyricsCommand();
             break;
         default:
-            // 4 and 5, MIDI import and export, are not part of this program yet.
             break;
     }
 }

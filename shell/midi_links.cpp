@@ -1,0 +1,60 @@
+#include "shell/midi_links.h"
+
+#include <cstdint>
+
+#include "midi/import_command.h"
+#include "midi/notation.h"
+#include "midi/quantize.h"
+#include "platform/clock.h"
+#include "shell/file_commands.h"
+#include "shell/program_state.h"
+#include "shell/status_line.h"
+#include "sound/sound_driver.h"
+#include "ui/input.h"
+#include "ui/message_box.h"
+
+namespace {
+
+void showNotation(const char* clefText, const char* stepText, int measure) {
+    statusProgress(clefText, stepText, measure);
+}
+
+// A key or a mouse button pressed while notating asks whether to go on. The keyboard and
+// mouse are looked at once a clock tick, not between every two of many thousand events.
+bool notationStopAsked() {
+    static uint32_t lastTick = 0;
+    const uint32_t tick = platform::biosTicks();
+    if (tick == lastTick) return false;
+    lastTick = tick;
+    bool asked = pollKey().kind != 0;
+    if (!asked && mousePresent()) {
+        classifyMouse();
+        asked = mouseEvent == kMouseLeftPress || mouseEvent == kMouseRightPress;
+    }
+    if (!asked) return false;
+    flushKeys();
+    return askOkCancel("Notation conversion has been interrupted. Continue?") == 1;
+}
+
+bool playsMidi() {
+    const auto device = static_cast<SoundDeviceType>(soundDeviceCode);
+    return device != SoundDeviceType::Undefined && device != SoundDeviceType::Quiet &&
+           device != SoundDeviceType::PcSpeaker;
+}
+
+}  // namespace
+
+void linkMidiImport() {
+    importHooks.statusNotice = statusNotice;
+    importHooks.restoreStatusLine = drawStatusLine;
+    importHooks.showSong = showNewSong;
+    importHooks.midiInterface = playsMidi;
+    notationStatus = showNotation;
+    notationInterrupted = notationStopAsked;
+}
+
+void unlinkMidiImport() {
+    importHooks = ImportHooks{};
+    notationStatus = nullptr;
+    notationInterrupted = nullptr;
+}
