@@ -5,7 +5,6 @@
 #include "midi/import_command.h"
 #include "midi/notation.h"
 #include "midi/quantize.h"
-#include "platform/clock.h"
 #include "shell/file_commands.h"
 #include "shell/program_state.h"
 #include "shell/status_line.h"
@@ -20,12 +19,10 @@ void showNotation(const char* clefText, const char* stepText, int measure) {
 }
 
 // A key or a mouse button pressed while notating asks whether to go on. The keyboard and
-// mouse are looked at once a clock tick, not between every two of many thousand events.
+// mouse are looked at every few events, not between every two of many thousand.
 bool notationStopAsked() {
-    static uint32_t lastTick = 0;
-    const uint32_t tick = platform::biosTicks();
-    if (tick == lastTick) return false;
-    lastTick = tick;
+    static uint32_t calls = 0;
+    if (calls++ % 16 != 0) return false;
     bool asked = pollKey().kind != 0;
     if (!asked && mousePresent()) {
         classifyMouse();

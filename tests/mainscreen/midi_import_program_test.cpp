@@ -142,4 +142,26 @@ TEST(MidiImportCommand, ADamagedFileGivesItsMessageAndLeavesTheSong) {
     EXPECT_FALSE(std::filesystem::exists(korva.folder() / "quit.png"));
 }
 
+TEST(MidiImportCommand, AKeyDuringTheNotationAsksAndCancelDiscardsTheImport) {
+    KorvaRunner korva = preparedRunner("import-midi-interrupt");
+    writeBytes(korva.folder() / "TWOTRACK.MID",
+               readBytes(sourceFile("tests/midi/fixtures/TWOTRACK.MID")));
+    // A key typed right after OK waits until the notation looks at the keyboard.
+    const std::string script = std::string(kStartUp) + "snapshot empty.png\n" + kImportMidi +
+                               "key Enter\nkey x\nwait 500\nsnapshot question.png\n"
+                               "key Esc\nwait 500\nsnapshot after.png\nend\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [empty, question, after] =
+        readSnapshots(korva.folder(), {"empty.png", "question.png", "after.png"});
+    ASSERT_TRUE(empty.ok() && question.ok() && after.ok()) << run.errors;
+    // The question box, over the status line with the clef and the step at x 112.
+    EXPECT_GT(question.count(150, 130, 490, 230, kLightRed), 2000);
+    EXPECT_GT(question.count(8, 339, 100, 346, kWhite), 40);
+    EXPECT_EQ(question.count(104, 339, 111, 346, kWhite), 0);
+    EXPECT_GT(question.count(112, 339, 400, 346, kWhite), 100);
+    // Nothing of the import stays: the score is a new song's again.
+    EXPECT_TRUE(after.sameAs(empty, 104, 8, 576, 216));
+}
+
 }  // namespace
