@@ -103,21 +103,31 @@ TEST(MidiImportCommand, PlayNeedsAMidiDeviceAndSendsTheChosenTracks) {
     EXPECT_EQ(keys, "67 69 71 72 74 72 71 67 ") << sent;
     EXPECT_EQ(sent.find("\n  2 "), std::string::npos) << sent;
 
-    // Without a MIDI device Play only says so; nothing is imported after Cancel.
+    // Without a MIDI device Play only says so. From 5 to 3 is refused at OK; Cancel, and the
+    // same file imported again starts with From 5.
     KorvaRunner quiet = preparedRunner("import-midi-quiet");
     writeBytes(quiet.folder() / "TWOTRACK.MID",
                readBytes(sourceFile("tests/midi/fixtures/TWOTRACK.MID")));
-    const std::string quietScript = std::string(kStartUp) + kImportMidi +
-                                    "snapshot dialog.png\nkey p\nwait 500\n"
-                                    "snapshot message.png\nkey Enter\nwait 300\n"
-                                    "snapshot back.png\nkey Esc\nwait 500\nend\n";
+    const std::string quietScript =
+        std::string(kStartUp) + kImportMidi + "snapshot dialog.png\nkey p\nwait 500\n" +
+        "snapshot message.png\nkey Enter\nwait 300\nsnapshot back.png\n" +
+        "key f\nwait 100\nkey 5\nwait 30\nkey Enter\nwait 100\nkey Enter\nwait 300\n" +
+        "snapshot range.png\nkey Enter\nwait 300\nsnapshot stays.png\nkey Esc\nwait 500\n" +
+        kImportMidi + "snapshot again.png\nkey Esc\nwait 500\nend\n";
     run = quiet.run({"-q"}, quietScript);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const auto [dialog, message, back] =
-        readSnapshots(quiet.folder(), {"dialog.png", "message.png", "back.png"});
-    ASSERT_TRUE(dialog.ok() && message.ok() && back.ok()) << run.errors;
+    const auto [dialog, message, back, range, stays, again] = readSnapshots(
+        quiet.folder(),
+        {"dialog.png", "message.png", "back.png", "range.png", "stays.png", "again.png"});
+    for (const Snapshot* s : {&dialog, &message, &back, &range, &stays, &again})
+        ASSERT_TRUE(s->ok()) << run.errors;
     EXPECT_FALSE(message == dialog);
     EXPECT_TRUE(back == dialog);
+    EXPECT_FALSE(range.sameAs(stays, 115, 45, 570, 270));
+    // The dialog is still open with From 5, and opens again with it.
+    EXPECT_FALSE(stays.sameAs(dialog, 130, 175, 300, 195));
+    EXPECT_TRUE(stays.sameAs(dialog, 130, 85, 300, 105));
+    EXPECT_TRUE(again.sameAs(stays, 115, 45, 570, 270));
 }
 
 TEST(MidiImportCommand, ADamagedFileGivesItsMessageAndLeavesTheSong) {
