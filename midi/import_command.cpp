@@ -18,15 +18,15 @@ std::string rememberedPath;
 ImportSettings rememberedSettings;
 
 void notice(const char* text) {
-    if (importHooks.statusNotice != nullptr) importHooks.statusNotice(text);
+    if (midiHooks.statusNotice != nullptr) midiHooks.statusNotice(text);
 }
 
 void restoreStatus() {
-    if (importHooks.restoreStatusLine != nullptr) importHooks.restoreStatusLine();
+    if (midiHooks.restoreStatusLine != nullptr) midiHooks.restoreStatusLine();
 }
 
 void showSong() {
-    if (importHooks.showSong != nullptr) importHooks.showSong();
+    if (midiHooks.showSong != nullptr) midiHooks.showSong();
 }
 
 // The directory dialog and the existence check; false when the user gave up.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "midi/audition_image.h"
+#include "midi/dialog_state.h"
 #include "midi/import_command.h"
 #include "midi/quantize.h"
 #include "platform/dos.h"
@@ -24,47 +25,6 @@ namespace {
 constexpr int kLeft = 115, kTop = 45, kRight = kLeft + 455, kBottom = kTop + 225;
 constexpr int16_t kHelpContext = 12;
 constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
-
-// What the dialog changes around itself and puts back when it closes: the caller's input
-// event, the viewport, the help context and the screen under the dialog.
-class DialogState {
-  public:
-    DialogState() : event_(inputEvent), viewport_(platform::getViewport()), context_(helpContext) {
-        platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
-        helpContext = kHelpContext;
-        const unsigned size = platform::imageSize(kLeft, kTop, kRight, kBottom);
-        if (size != 0 && size != 0xFFFF) {
-            saved_ = platform::farMalloc(size);
-            size_ = static_cast<uint16_t>(size);
-        }
-        if (saved_ != nullptr) platform::getImage(kLeft, kTop, kRight, kBottom, saved_);
-        if (okButton.text.length() == 0) buildDialogButtons();
-    }
-    ~DialogState() {
-        if (saved_ != nullptr) {
-            platform::putImage(kLeft, kTop, saved_, platform::COPY_PUT);
-            platform::farFree(saved_);
-        } else {
-            redrawMainScreen();
-        }
-        helpContext = context_;
-        platform::setViewport(viewport_.x1, viewport_.y1, viewport_.x2, viewport_.y2,
-                              viewport_.clip);
-        inputEvent = event_;
-    }
-    DialogState(const DialogState&) = delete;
-    DialogState& operator=(const DialogState&) = delete;
-
-    // The help topic of the dialog over the saved screen, which it keeps.
-    void help() { saved_ = dialogHooks.showHelp(saved_, saved_ != nullptr ? size_ : 0); }
-
-  private:
-    InputEvent event_;
-    platform::Viewport viewport_;
-    int16_t context_;
-    void* saved_ = nullptr;
-    uint16_t size_ = 0;
-};
 
 const char* const kClefTexts[3] = {"Treble", "Bass", "Both"};
 const char* const kGridTexts[5] = {"4", "8", "16", "32", "?"};
@@ -198,7 +158,7 @@ void ImportDialog::takeSettings() {
 }
 
 void ImportDialog::listen(bool allTracks) {
-    if (importHooks.midiInterface == nullptr || !importHooks.midiInterface()) {
+    if (midiHooks.midiInterface == nullptr || !midiHooks.midiInterface()) {
         programHooks.showMessage("A MIDI Interface is required for this function");
         return;
     }
@@ -210,8 +170,7 @@ void ImportDialog::listen(bool allTracks) {
                             (track == settings_.bassTrack && settings_.clefChoice != 0);
         selected_[track - 1] = chosen && scan_.hasNotes(track) ? 1 : 0;
     }
-    if (importHooks.statusNotice != nullptr)
-        importHooks.statusNotice("Reading MIDI file tracks...");
+    if (midiHooks.statusNotice != nullptr) midiHooks.statusNotice("Reading MIDI file tracks...");
     MidiInput input(listenFile_);
     uint16_t result = kImportOk;
     MidiImage image = buildAuditionImage(input, result, tracks, &scan_.attributes, selected_,
@@ -239,7 +198,7 @@ void ImportDialog::listen(bool allTracks) {
         pressed.draw();
         from_.draw();
     }
-    if (importHooks.restoreStatusLine != nullptr) importHooks.restoreStatusLine();
+    if (midiHooks.restoreStatusLine != nullptr) midiHooks.restoreStatusLine();
 }
 
 bool ImportDialog::prepare() {
@@ -267,7 +226,7 @@ int ImportDialog::run() {
     }
     int result = kImportDialogCancel;
     {
-        DialogState state;
+        DialogState state(kLeft, kTop, kRight, kBottom, kHelpContext);
         draw();
         for (;;) {
             waitEvent();

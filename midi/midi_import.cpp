@@ -15,7 +15,7 @@ T* farArray(std::size_t count) {
 }
 
 void showStatus(const char* text) {
-    if (importHooks.statusNotice != nullptr) importHooks.statusNotice(text);
+    if (midiHooks.statusNotice != nullptr) midiHooks.statusNotice(text);
 }
 
 // Reads one track and notates it into the clef. kImportOk, or why it failed.
@@ -38,8 +38,6 @@ uint16_t importClef(Song& song, MidiInput& in, MidiScan& scan, int clef, int tra
 }
 
 }  // namespace
-
-ImportHooks importHooks;
 
 MidiScan::~MidiScan() {
     freeAttributes(attributes);

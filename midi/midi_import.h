@@ -6,18 +6,9 @@
 #include <cstdint>
 
 #include "midi/import_result.h"
+#include "midi/midi_hooks.h"
 #include "midi/midi_reader.h"
 #include "song/song.h"
-
-// What the program gives the import: the status line and the view of the song.
-struct ImportHooks {
-    void (*statusNotice)(const char* text) = nullptr;  // shown until restored
-    void (*restoreStatusLine)() = nullptr;
-    void (*showSong)() = nullptr;  // the song's first measure on screen
-    // Whether the open sound device plays MIDI (not quiet or the PC speaker).
-    bool (*midiInterface)() = nullptr;
-};
-extern ImportHooks importHooks;
 
 struct ImportSettings {
     int16_t clefChoice = 2;  // 0 Treble, 1 Bass, 2 Both

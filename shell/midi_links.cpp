@@ -11,6 +11,7 @@
 #include "sound/sound_driver.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
+#include "views/score_view.h"
 
 namespace {
 
@@ -42,16 +43,17 @@ bool playsMidi() {
 }  // namespace
 
 void linkMidiImport() {
-    importHooks.statusNotice = statusNotice;
-    importHooks.restoreStatusLine = drawStatusLine;
-    importHooks.showSong = showNewSong;
-    importHooks.midiInterface = playsMidi;
+    midiHooks.statusNotice = statusNotice;
+    midiHooks.restoreStatusLine = drawStatusLine;
+    midiHooks.showSong = showNewSong;
+    midiHooks.showMeasure = gotoMeasure;
+    midiHooks.midiInterface = playsMidi;
     notationStatus = showNotation;
     notationInterrupted = notationStopAsked;
 }
 
 void unlinkMidiImport() {
-    importHooks = ImportHooks{};
+    midiHooks = MidiHooks{};
     notationStatus = nullptr;
     notationInterrupted = nullptr;
 }
