@@ -1,6 +1,9 @@
 #include "midi/measure_commands.h"
 
+#include "midi/measure_dialogs.h"
+#include "midi/midi_hooks.h"
 #include "midi/notation.h"
+#include "midi/quantize.h"
 #include "sound/play_builder.h"
 #include "core/hooks.h"
 
@@ -92,4 +95,34 @@ int transferNotes(Song& song, int firstIndex, int lastIndex, int direction, int 
     freeEvents(treble);
     freeEvents(bass);
     return finish(song, firstIndex, ok);
+}
+
+namespace {
+
+constexpr const char* kWarning = "Warning! Song notation will be recreated. Continue ?";
+
+int showRange(int firstIndex, int result) {
+    if (midiHooks.restoreStatusLine != nullptr) midiHooks.restoreStatusLine();
+    if (midiHooks.showMeasure != nullptr) midiHooks.showMeasure(firstIndex);
+    return result;
+}
+
+}  // namespace
+
+int quantizeCommand(Song& song, int firstIndex, int lastIndex, int clefs) {
+    int noteOnGrid = 16, durationGrid = kLegatoGrid;
+    if (!quantizeDialog(noteOnGrid, durationGrid)) return 1;
+    if (programHooks.askOkCancel(kWarning) != 0) return 1;
+    const int result =
+        quantizeMeasures(song, firstIndex, lastIndex, clefs, noteOnGrid, durationGrid);
+    return showRange(firstIndex, result);
+}
+
+int transferNotesCommand(Song& song, int firstIndex, int lastIndex, int direction) {
+    const int boundary = boundaryDialog(song, direction);
+    if (boundary < 0) return 1;
+    if (programHooks.askOkCancel(kWarning) != 0) return 1;
+    if (midiHooks.statusNotice != nullptr) midiHooks.statusNotice("Transferring notes...");
+    const int result = transferNotes(song, firstIndex, lastIndex, direction, boundary);
+    return showRange(firstIndex, result);
 }

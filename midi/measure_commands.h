@@ -14,3 +14,9 @@ int quantizeMeasures(Song& song, int firstIndex, int lastIndex, int clefs, int n
 // Direction 0 moves treble notes below the boundary key to the bass, 1 moves bass notes above
 // it to the treble; both clefs are then written again on 32nd-note grids. Results as above.
 int transferNotes(Song& song, int firstIndex, int lastIndex, int direction, int boundary);
+
+// The commands as the Measure Editing dialog runs them: the Quantize dialog (or the boundary
+// dialog), the warning that the notation will be recreated, the work, and the first measure of
+// the range shown. 0 when the notation was recreated, 1 when cancelled or failed.
+int quantizeCommand(Song& song, int firstIndex, int lastIndex, int clefs);
+int transferNotesCommand(Song& song, int firstIndex, int lastIndex, int direction);

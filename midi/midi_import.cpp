@@ -15,7 +15,7 @@ T* farArray(std::size_t count) {
 }
 
 void showStatus(const char* text) {
-    if (programHooks.statusMessage != nullptr) programHooks.statusMessage(text);
+    if (midiHooks.statusNotice != nullptr) midiHooks.statusNotice(text);
 }
 
 // Reads one track and notates it into the clef. kImportOk, or why it failed.

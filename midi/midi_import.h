@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "midi/import_result.h"
+#include "midi/midi_hooks.h"
 #include "midi/midi_reader.h"
 #include "song/song.h"
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/text_string.h"
+#include "midi/import_command.h"
 #include "midi/midi_export.h"
 #include "platform/dos.h"
 #include "shell/modes.h"
@@ -46,14 +47,13 @@ bool driveFull(const TextString& path, uint64_t needed) {
     return true;
 }
 
-// The view after the song was replaced: its first measure, the scroll bar and the top line.
+}  // namespace
+
 void showNewSong() {
     drawTopLine();
     gotoMeasure(0);
     if (currentMode == kModeTutor) showCurrentKeys();
 }
-
-}  // namespace
 
 bool saveFileCommand() {
     WholeSongCommand wholeSong;
@@ -112,6 +112,10 @@ void exportBufferCommand() {
     reportFailure(result, FileCommand::exportBuffer);
 }
 
+void importMidiCommand() {
+    importMidiFile(*theSong);
+}
+
 void exportMidiCommand() {
     char proposed[16];
     proposedFileName(*theSong, "MID", proposed, sizeof proposed);
@@ -167,6 +171,9 @@ void fileFunctionsCommand() {
         case 3:
             saveFileCommand();
             break;
+        case 4:
+            importMidiCommand();
+            break;
         case 5:
             exportMidiCommand();
             break;
@@ -183,7 +190,6 @@ void fileFunctionsCommand() {
             exportLyricsCommand();
             break;
         default:
-            // 4 and 5, MIDI import and export, are not part of this program yet.
             break;
     }
 }

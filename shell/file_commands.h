@@ -8,9 +8,13 @@ void openFileCommand();
 void newSongCommand();
 void importBufferCommand();
 void exportBufferCommand();
+void importMidiCommand();
 void exportMidiCommand();
 void importLyricsCommand();
 void exportLyricsCommand();
+
+// The view after the song was replaced: its first measure, the scroll bar and the top line.
+void showNewSong();
 
 // The "File Functions" dialog: 0 Cancel, else the code of the chosen command (1..9).
 int fileFunctionsDialog();

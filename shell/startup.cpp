@@ -16,6 +16,7 @@
 #include "shell/command_line.h"
 #include "shell/controls.h"
 #include "shell/main_loop.h"
+#include "shell/midi_links.h"
 #include "shell/program_state.h"
 #include "shell/screen_buffers.h"
 #include "shell/screen_links.h"
@@ -117,6 +118,7 @@ void runProgram(int argc, const char* const* argv) {
     buildDialogButtons();
     linkScreens();
     linkPlayback();
+    linkMidiImport();
 
     startupPhase = 4;
     loadPianoTables();
@@ -161,6 +163,7 @@ void shutDown(const char* text) {
     if (startupPhase >= 4) freePianoData();
     if (startupPhase >= 3) {
         unlinkPlayback();
+        unlinkMidiImport();
         unlinkScreens();
         freeControls();
     }

@@ -1,5 +1,6 @@
 #include "shell/status_line.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/bios.h"
@@ -42,6 +43,26 @@ void drawPlainPanel() {
 }
 
 }  // namespace
+
+void statusProgress(const char* heading, const char* step, int number) {
+    static const char* shownHeading = nullptr;
+    static const char* shownStep = nullptr;
+    FullScreenViewport full;
+    // The texts are the caller's constants: the same pointer is the same text.
+    if (heading != shownHeading || step != shownStep || number < 0) {
+        drawNoticePanel(heading);
+        drawText(112, 339, step, 15, kFace, false);
+        shownHeading = heading;
+        shownStep = step;
+    }
+    if (number < 0) {
+        shownHeading = shownStep = nullptr;
+        return;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d   ", number);
+    drawText(264, 339, text, 15, kFace, false);
+}
 
 void drawStatusLine() {
     FullScreenViewport full;

@@ -5,6 +5,9 @@
 void statusMessage(const char* text);
 // The same text without bell or wait; the caller restores the status line when done.
 void statusNotice(const char* text);
+// A conversion's progress as a notice: a heading, the step at x 112 and, when not negative, a
+// number at x 264. Only the number is written again while heading and step stay.
+void statusProgress(const char* heading, const char* step, int number);
 
 // The normal status line: the function-key bar once the controls exist, an empty raised panel
 // before.

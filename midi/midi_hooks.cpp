@@ -1,0 +1,3 @@
+#include "midi/midi_hooks.h"
+
+MidiHooks midiHooks;
