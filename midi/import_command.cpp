@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/hooks.h"
+#include "core/text_string.h"
 #include "midi/import_dialog.h"
 #include "platform/dos.h"
 #include "ui/directory_dialog.h"
 #include "ui/file_access.h"
-#include "core/hooks.h"
-#include "core/text_string.h"
 
 namespace {
 

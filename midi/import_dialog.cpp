@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "midi/audition_image.h"
 #include "midi/dialog_state.h"
 #include "midi/import_command.h"
@@ -15,9 +17,7 @@
 #include "ui/button.h"
 #include "ui/dialog.h"
 #include "ui/entry_field.h"
-#include "core/far_list.h"
 #include "ui/graphics.h"
-#include "core/hooks.h"
 #include "ui/input.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "midi/measure_commands.h"
 
+#include "core/hooks.h"
 #include "midi/measure_dialogs.h"
 #include "midi/midi_hooks.h"
 #include "midi/notation.h"
 #include "midi/quantize.h"
 #include "sound/play_builder.h"
-#include "core/hooks.h"
 
 namespace {
 

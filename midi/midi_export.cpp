@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "midi/midi_reader.h"
 #include "platform/smf.h"
 #include "song/safe_write.h"
 #include "sound/play_builder.h"
-#include "core/hooks.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "midi/notation.h"
 #include "core/far_list.h"
 #include "core/hooks.h"
+#include "midi/notation.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "core/far_list.h"
 #include "shell/actions.h"
 #include "shell/modes.h"
-#include "core/far_list.h"
 #include "ui/input.h"
 #include "ui/sprite.h"
 #include "views/screen_layout.h"

@@ -8,7 +8,6 @@
 #include "song/far_insert.h"
 #include "song/safe_write.h"
 #include "song/spelling.h"
-#include "core/hooks.h"
 
 const char kSongFileId[] = "<<KORVAV1.1>>";
 const char kOldSongFileId[] = "<<KORVAV.01>>";

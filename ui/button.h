@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ui/colours.h"
 #include "core/hooks.h"
+#include "ui/colours.h"
 #include "ui/panel.h"
 
 using ButtonAction = void (*)();

@@ -1,9 +1,9 @@
 #include "ui/dialog_scope.h"
 
+#include "core/hooks.h"
 #include "platform/far_heap.h"
 #include "ui/dialog.h"
 #include "ui/graphics.h"
-#include "core/hooks.h"
 
 namespace {
 

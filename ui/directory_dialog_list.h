@@ -7,7 +7,6 @@
 
 #include "core/far_list.h"
 #include "ui/directory_dialog.h"
-#include "core/far_list.h"
 #include "ui/list_box.h"
 #include "ui/panel.h"
 #include "ui/scroll_bar.h"

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/hooks.h"
 #include "midi/midi_export.h"
 #include "midi/midi_import.h"
 #include "midi/midi_test_files.h"
 #include "platform/dos.h"
 #include "song/song.h"
 #include "song/song_file.h"
-#include "core/hooks.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/hooks.h"
 #include "midi/audition_image.h"
 #include "midi/midi_import.h"
 #include "midi/notation.h"
 #include "platform/far_heap.h"
 #include "song/song.h"
-#include "core/hooks.h"
 
 namespace {
 

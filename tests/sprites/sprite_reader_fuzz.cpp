@@ -7,7 +7,6 @@
 #include "core/hooks.h"
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
-#include "core/hooks.h"
 #include "ui/sprite.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/hooks.h"
 #include "midi/midi_export.h"
 #include "midi/midi_import.h"
 #include "platform/dos.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "tools/korvatool/host_paths.h"
-#include "core/hooks.h"
 
 namespace {
 
