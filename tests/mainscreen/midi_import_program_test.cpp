@@ -55,6 +55,7 @@ TEST(MidiImportCommand, TwoTracksImportedByTheDialogSaveAndExportAsKorvatoolDoes
     ASSERT_TRUE(dialog.ok() && imported.ok()) << run.errors;
     // The dialog's frame, and the work file with the track list gone once it closed.
     EXPECT_GT(dialog.count(115, 45, 570, 270, kGrey), 40000);
+    EXPECT_TRUE(matchesGolden(dialog, "midi-import-dialog"));
     EXPECT_FALSE(std::filesystem::exists(korva.folder() / "KORVA$$1.TMP"));
 
     const std::string saved = shell(korva, "\"$KORVATOOL\" dump SONG.PNO");
