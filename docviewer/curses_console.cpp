@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <term.h>  // after curses.h; only for checking the terminal type
 #include <unistd.h>
@@ -183,7 +184,14 @@ int CursesConsole::readKey() {
         }
         wint_t ch;
         int kind = get_wch(&ch);
-        if (kind == ERR) continue;
+        if (kind == ERR) {
+            // A terminal that has gone away answers at once and for ever: end as on a hang-up
+            // instead of spinning.
+            pollfd in{STDIN_FILENO, POLLIN, 0};
+            if (poll(&in, 1, 0) > 0 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+                return kKeyQuit;
+            continue;
+        }
         int key = kKeyNone;
         if (kind == KEY_CODE_YES) {
             switch (ch) {
