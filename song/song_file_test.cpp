@@ -1,6 +1,8 @@
 #include "song/song_file.h"
 
+#include <unistd.h>
 #include <cstdlib>
+
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -220,13 +222,18 @@ class SongFileCommandTest : public SongFixture {
   protected:
     void SetUp() override {
         SongFixture::SetUp();
-        platform::dosMakeDir("SONGTST");
+        platform::dosMakeDir(folder().c_str());
         for (const char* name : {"A.PNO", "B.PNO", "C.BUF", "ZERO.PNO", "BAD.PNO"})
             platform::dosDelete(path(name).c_str());
         for (const char* name : {"KORVAS00.TMP", "KORVAS01.TMP"})
             platform::dosDelete(path(name).c_str());
     }
-    static std::string path(const char* name) { return std::string("SONGTST\\") + name; }
+    // A folder of this test process's own: tests run two at a time.
+    static const std::string& folder() {
+        static const std::string name = "ST" + std::to_string(getpid() % 1000000);
+        return name;
+    }
+    static std::string path(const char* name) { return folder() + "\\" + name; }
     void writeBytes(const char* name, const std::vector<uint8_t>& bytes) {
         platform::DosFile file;
         ASSERT_TRUE(file.open(path(name).c_str(), platform::DosFile::Mode::Write));
@@ -321,13 +328,13 @@ TEST_F(SongFileCommandTest, FailedSavesKeepTheEarlierFile) {
     // A full disk: the far budget is not involved, so fail the write by a missing folder for
     // the target's temporary file instead, and by a target that is a folder.
     EXPECT_EQ(saveSongFile(*song, "NOFOLDER\\A.PNO"), FileResult::cannotOpen);
-    platform::dosMakeDir("SONGTST\\DIR.PNO");
+    platform::dosMakeDir(path("DIR.PNO").c_str());
     EXPECT_EQ(saveSongFile(*song, path("DIR.PNO").c_str()), FileResult::cannotOpen);
     EXPECT_EQ(readBytes("A.PNO"), original);
     EXPECT_STREQ(song->fileName, "NONAME.PNO");
     // No temporary file is left behind.
     platform::FindData found;
-    EXPECT_FALSE(platform::dosFindFirst("SONGTST\\KORVAS*.TMP", 0, found));
+    EXPECT_FALSE(platform::dosFindFirst(path("KORVAS*.TMP").c_str(), 0, found));
     platform::dosFindClose(found);
     // A successful save replaces the earlier file.
     ASSERT_EQ(saveSongFile(*song, path("A.PNO").c_str()), FileResult::ok);

@@ -38,7 +38,9 @@ class KorvatoolMidiTest : public ::testing::Test {
     }
 
     ToolRun run(const std::string& command) {
-        std::string line = "cd '" + dir_.string() + "' && " + command + " > out.txt 2> err.txt";
+        // Drive C: is the test's folder: other tests make and remove folders beside it.
+        std::string line =
+            "cd '" + dir_.string() + "' && KORVA_DRIVE_C=. " + command + " > out.txt 2> err.txt";
         int status = std::system(line.c_str());
         ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir_ / "out.txt"),
                        slurp(dir_ / "err.txt")};

@@ -37,8 +37,9 @@ class KorvatoolTest : public ::testing::Test {
     static fs::path fixture(const char* name) { return fs::path(KORVA_SONG_FIXTURES) / name; }
 
     ToolRun run(const std::string& arguments) {
-        std::string command = "cd '" + dir_.string() + "' && '" + KORVATOOL + "' " + arguments +
-                              " > out.txt 2> err.txt";
+        // Drive C: is the test's folder: other tests make and remove folders beside it.
+        std::string command = "cd '" + dir_.string() + "' && KORVA_DRIVE_C=. '" + KORVATOOL + "' " +
+                              arguments + " > out.txt 2> err.txt";
         int status = std::system(command.c_str());
         ToolRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir_ / "out.txt"),
                        slurp(dir_ / "err.txt")};
