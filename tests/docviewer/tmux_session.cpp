@@ -95,8 +95,11 @@ std::string shellQuote(const std::string& word) {
 TmuxSession::TmuxSession(const std::string& command, const std::string& folder, int cols, int rows,
                          const std::string& term) {
     socket_ = "korvadoc-test-" + std::to_string(getpid()) + "-" + std::to_string(gSessions++);
-    std::string inner = "env TERM=" + term + " LANG=C.UTF-8 LC_ALL=C.UTF-8 " + command + "; echo " +
-                        kExitMark + "$?; sleep 600";
+    // No leak check at the end: a viewer whose terminal the test has already closed would
+    // hang in it.
+    std::string inner = "env TERM=" + term +
+                        " LANG=C.UTF-8 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 " + command +
+                        "; echo " + kExitMark + "$?; sleep 600";
     tmux("-f /dev/null new-session -d -s korvadoc -x " + std::to_string(cols) + " -y " +
          std::to_string(rows) + " -c " + shellQuote(folder) + " " + shellQuote(inner));
     // The session's window keeps the size given, whatever clients attach.
