@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds everything with the sanitizers and runs every test; then the machine, song
-# and sound tests again under ThreadSanitizer, where the interrupt handlers' threads meet the
+# Sets up, builds everything with the sanitizers and runs every test; then the machine, song,
+# sound and MIDI tests again under ThreadSanitizer, where the interrupt handlers' threads meet the
 # program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
