@@ -74,7 +74,7 @@ endfunction()
 # files (built into another library); its tests are every *_test.cpp, built into NAME_tests.
 # PROGRAM marks a folder of the program's own code (see korva_program_code).
 function(korva_folder name)
-  cmake_parse_arguments(K "PROGRAM" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(K "PROGRAM" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE;TEST_PROPERTIES" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(K_EXCLUDE)
     list(REMOVE_ITEM all_sources ${K_EXCLUDE})
@@ -101,7 +101,8 @@ function(korva_folder name)
     target_link_libraries(${name} INTERFACE ${K_DEPS})
   endif()
   if(test_sources)
-    korva_tests(${name}_tests SOURCES ${test_sources} DEPS ${name} ${K_TEST_DEPS})
+    korva_tests(${name}_tests SOURCES ${test_sources} DEPS ${name} ${K_TEST_DEPS}
+                PROPERTIES ${K_TEST_PROPERTIES})
   endif()
 endfunction()
 
