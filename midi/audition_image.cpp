@@ -19,16 +19,6 @@ struct Excerpt {
     int track = 0;  // from 0
 };
 
-bool readQuantity(MidiInput& in, uint64_t& value) {
-    value = 0;
-    int taken = 0;
-    for (;;) {
-        int byte = in.byte();
-        if (byte < 0) return false;
-        if (!smf::addQuantityByte(value, static_cast<uint8_t>(byte), taken)) return true;
-    }
-}
-
 enum class Walk { found, empty, failed };
 
 // Walks one track from its first event to the end of the last measure.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/smf.h"
+
 namespace platform {
 class DosFile;
 }
@@ -46,3 +48,14 @@ class MidiInput {
     bool error_ = false;
     uint8_t block_[4096];
 };
+
+// A variable-length quantity read byte by byte; false when the input ends inside it.
+inline bool readQuantity(MidiInput& in, uint64_t& value) {
+    value = 0;
+    int taken = 0;
+    for (;;) {
+        int byte = in.byte();
+        if (byte < 0) return false;
+        if (!smf::addQuantityByte(value, static_cast<uint8_t>(byte), taken)) return true;
+    }
+}

@@ -12,16 +12,6 @@ namespace {
 // Measures beyond the song's limit get no attribute entries.
 constexpr uint64_t kLastAttributeMeasure = kMaxMeasures;
 
-bool readQuantity(MidiInput& in, uint64_t& value) {
-    value = 0;
-    int taken = 0;
-    for (;;) {
-        int byte = in.byte();
-        if (byte < 0) return false;
-        if (!smf::addQuantityByte(value, static_cast<uint8_t>(byte), taken)) return true;
-    }
-}
-
 bool readBig(MidiInput& in, int bytes, uint32_t& value) {
     uint8_t data[4];
     if (in.read(data, static_cast<std::size_t>(bytes)) != static_cast<std::size_t>(bytes))
