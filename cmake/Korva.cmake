@@ -18,6 +18,17 @@ set(KORVA_TEST_ENV
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
+# korva_tests_wanted(OUT): whether the current folder's tests are built (KORVA_TEST_PARTS).
+function(korva_tests_wanted out)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" folder "${folder}")
+  if(KORVA_TEST_PARTS STREQUAL "all" OR folder IN_LIST KORVA_TEST_PARTS)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # korva_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...]): one library per subsystem
 # folder. PRIVATE_DEPS are linked but lend the library's users none of their headers.
 function(korva_library name)
@@ -41,13 +52,21 @@ endfunction()
 # beside the folder's code; the PROPERTIES are set on each of its tests.
 function(korva_tests name)
   cmake_parse_arguments(K "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
+  korva_tests_wanted(wanted)
+  if(NOT wanted)
+    return()
+  endif()
   add_executable(${name} ${K_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${K_DEPS} GTest::gtest_main GTest::gmock)
   # The test environment goes through env(1): a list in the ENVIRONMENT property of discovered
   # tests would keep only its first entry.
+  # The test framework's headers cost more to compile than most test files themselves: a test
+  # program's files are compiled together, sixteen at a time. Each test file keeps its helpers in
+  # a namespace named after it, so that files compiled together do not clash.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KORVA_TEST_BIN_DIR}
-                                           CROSSCOMPILING_EMULATOR "env;${KORVA_TEST_ENV}")
+                                           CROSSCOMPILING_EMULATOR "env;${KORVA_TEST_ENV}"
+                                           UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   set(properties "")
   if(K_PROPERTIES)
     set(properties PROPERTIES ${K_PROPERTIES})
@@ -123,6 +142,10 @@ endfunction()
 # replays every file of the CORPUS folders (kept crash inputs and seeds) as a test.
 function(korva_fuzz name)
   cmake_parse_arguments(K "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
+  korva_tests_wanted(wanted)
+  if(NOT KORVA_FUZZ AND NOT wanted)
+    return()
+  endif()
   if(KORVA_FUZZ)
     add_executable(${name} ${K_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -8,7 +8,7 @@
 #include "midi/midi_test_files.h"
 #include "platform/dos.h"
 
-namespace {
+namespace midi_reader_test {
 
 struct Read {
     uint8_t status;
@@ -252,4 +252,4 @@ TEST_F(Lists, ADosFileIsReadInBlocksAsMemoryIs) {
     platform::dosDelete("MIDITST\\BLOCKS.MID");
 }
 
-}  // namespace
+}  // namespace midi_reader_test

@@ -8,7 +8,7 @@
 #include "midi/quantize.h"
 #include "song/test_support.h"
 
-namespace {
+namespace notation_test {
 
 // Builds an event list from (ticks since the previous event, status, data1, data2).
 struct Raw {
@@ -201,4 +201,4 @@ TEST_F(Notation, TimeSignatureMarksSetTheMeasureAndItsLength) {
     EXPECT_EQ(notateEvents(*song, none, kBass, 16, 16, false), 1);
 }
 
-}  // namespace
+}  // namespace notation_test

@@ -18,7 +18,7 @@
 #include "sound/mpu401_driver.h"
 #include "sound/pc_speaker_driver.h"
 
-namespace {
+namespace sound_device_test {
 
 std::vector<std::string> reported;
 void collect(const char* text) {
@@ -262,4 +262,4 @@ TEST_F(SoundDeviceTest, PcSpeakerPlaysOneToneAndAnyNoteOffSilencesIt) {
     EXPECT_FALSE(platform::pcSpeakerState().on);
 }
 
-}  // namespace
+}  // namespace sound_device_test

@@ -14,7 +14,7 @@
 #include "sound/sound_device.h"
 #include "sound/vmp_driver.h"
 
-namespace {
+namespace ultrasound_driver_test {
 
 std::vector<std::string> reported;
 void collect(const char* text) {
@@ -236,4 +236,4 @@ TEST_F(ResidentDriverTest, VmpThatIsNotReadyIsReported) {
                                         "Cannot open VMP driver"}));
 }
 
-}  // namespace
+}  // namespace ultrasound_driver_test

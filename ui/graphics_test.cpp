@@ -10,7 +10,7 @@
 #include "platform/surface.h"
 #include "ui/screen_area.h"
 
-namespace {
+namespace graphics_test {
 
 class Graphics : public ::testing::Test {
   protected:
@@ -110,9 +110,9 @@ TEST_F(Graphics, ScreenAreaCapturesAgainAndMovesWithItsImage) {
     EXPECT_EQ(platform::pagePixel(0, 116, 60), 0);
 }
 
-}  // namespace
+}  // namespace graphics_test
 
-namespace {
+namespace graphics_test {
 
 void writeBytes(const char* name, const std::vector<uint8_t>& bytes) {
     platform::DosFile file;
@@ -155,4 +155,4 @@ TEST_F(Graphics, ReadScreenAreaTakesGoodPicturesAndRefusesDamagedOnes) {
     platform::dosDelete("AREATEST.IMG");
 }
 
-}  // namespace
+}  // namespace graphics_test

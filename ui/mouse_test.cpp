@@ -5,7 +5,7 @@
 #include "platform/mouse.h"
 #include "ui/input.h"
 
-namespace {
+namespace mouse_test {
 
 // One BIOS tick on the virtual clock, in microseconds.
 constexpr uint64_t kTick = 54926;
@@ -96,4 +96,4 @@ TEST(Keyboard, ExtendedKeysAndHighCharacters) {
     EXPECT_EQ(pollKey().kind, 0);
 }
 
-}  // namespace
+}  // namespace mouse_test

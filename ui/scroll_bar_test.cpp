@@ -10,7 +10,7 @@
 #include "ui/graphics.h"
 #include "ui/input.h"
 
-namespace {
+namespace scroll_bar_test {
 
 constexpr uint64_t kTick = 54926;
 
@@ -174,4 +174,4 @@ TEST_F(Bar, MeasureBarRightArrowCountsUp) {
     EXPECT_EQ(measures.steppedForward, 1);
 }
 
-}  // namespace
+}  // namespace scroll_bar_test

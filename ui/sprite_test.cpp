@@ -16,7 +16,7 @@
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
 
-namespace {
+namespace sprite_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -246,4 +246,4 @@ TEST_F(SpriteFiles, ExclusiveOrDrawnTwiceRestoresTheScreenAndClipsAtTheViewport)
     EXPECT_EQ(after, before);
 }
 
-}  // namespace
+}  // namespace sprite_test

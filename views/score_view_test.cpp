@@ -3,7 +3,7 @@
 #include "views/score_test_fixture.h"
 #include "views/top_line.h"
 
-namespace {
+namespace score_view_test {
 
 constexpr int kQuarter = 5;
 
@@ -210,4 +210,4 @@ TEST_F(ScoreViewTest, BeatNumbersShowWholePartAndFractionSprites) {
     }
 }
 
-}  // namespace
+}  // namespace score_view_test

@@ -10,7 +10,7 @@
 #include "tests/mainscreen/main_screen_run.h"
 #include "tests/support/file_times.h"
 
-namespace {
+namespace file_commands_test {
 
 void word(std::string& out, int16_t value) {
     out += static_cast<char>(value & 0xFF);
@@ -240,4 +240,4 @@ TEST(FileCommands, HighCharactersAreTypedIntoTextFields) {
     EXPECT_TRUE(erased.sameAs(x, 166, 95, 466, 120));
 }
 
-}  // namespace
+}  // namespace file_commands_test

@@ -8,7 +8,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace measure_bar_test {
 
 // The measure bar and, inside it, the stretch between its two arrows.
 constexpr int kBarLeft = 7, kBarTop = 222, kBarRight = 570, kBarBottom = 237;
@@ -86,4 +86,4 @@ TEST(MeasureBar, ThumbShowsAThreeDigitMeasureNumberWhole) {
     EXPECT_LE(right - left + 1, 24) << left << ".." << right;
 }
 
-}  // namespace
+}  // namespace measure_bar_test

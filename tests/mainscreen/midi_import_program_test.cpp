@@ -11,7 +11,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace midi_import_program_test {
 
 std::string sourceFile(const char* relative) {
     const char* top = std::getenv("KORVA_SOURCE_DIR");
@@ -175,4 +175,4 @@ TEST(MidiImportCommand, AKeyDuringTheNotationAsksAndCancelDiscardsTheImport) {
     EXPECT_TRUE(after.sameAs(empty, 104, 8, 576, 216));
 }
 
-}  // namespace
+}  // namespace midi_import_program_test

@@ -6,7 +6,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace tutor_step_test {
 
 // The score area after opening the song, going to a mode and pressing Right a number of times.
 Snapshot scoreAfter(const std::string& name, const std::string& song, const char* modeKey,
@@ -43,4 +43,4 @@ TEST(TutorStep, SkipsTiedOverAndSilentColumns) {
     EXPECT_TRUE(sameScore(scoreAfter("step-silent-tutor", silent, "key Alt+t", 1), lastColumn));
 }
 
-}  // namespace
+}  // namespace tutor_step_test
