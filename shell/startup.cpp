@@ -18,6 +18,7 @@
 #include "shell/main_loop.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
+#include "shell/score_element_links.h"
 #include "shell/screen_buffers.h"
 #include "shell/screen_links.h"
 #include "shell/sound_links.h"
@@ -119,6 +120,7 @@ void runProgram(int argc, const char* const* argv) {
     linkScreens();
     linkPlayback();
     linkMidiImport();
+    linkScoreElementCommands();
 
     startupPhase = 4;
     loadPianoTables();
