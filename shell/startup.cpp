@@ -15,6 +15,7 @@
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
 #include "shell/controls.h"
+#include "shell/entry_links.h"
 #include "shell/main_loop.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
@@ -117,6 +118,7 @@ void runProgram(int argc, const char* const* argv) {
     createControls();
     buildDialogButtons();
     linkScreens();
+    linkEntryWindow();
     linkPlayback();
     linkMidiImport();
 
@@ -164,6 +166,7 @@ void shutDown(const char* text) {
     if (startupPhase >= 3) {
         unlinkPlayback();
         unlinkMidiImport();
+        unlinkEntryWindow();
         unlinkScreens();
         freeControls();
     }
