@@ -15,6 +15,7 @@
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
 #include "shell/controls.h"
+#include "shell/entry_links.h"
 #include "shell/main_loop.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
@@ -118,6 +119,7 @@ void runProgram(int argc, const char* const* argv) {
     createControls();
     buildDialogButtons();
     linkScreens();
+    linkEntryWindow();
     linkPlayback();
     linkMidiImport();
     linkScoreElementCommands();
@@ -166,6 +168,7 @@ void shutDown(const char* text) {
     if (startupPhase >= 3) {
         unlinkPlayback();
         unlinkMidiImport();
+        unlinkEntryWindow();
         unlinkScreens();
         freeControls();
     }
