@@ -145,13 +145,13 @@ bool chordCreationDialog(ChordChoice& choice) {
 
 bool userLabelDialog(const char* current, const char* defaultLabel, char* text, int size) {
     constexpr int kLeft = 180, kTop = 100, kRight = kLeft + 280, kBottom = kTop + 120;
-    TextField field({.bounds = {kLeft + 12, kTop + 36, kLeft + 268, kTop + 58},
+    TextField field({.bounds = {kLeft + 12, kTop + 33, kLeft + 268, kTop + 55},
                      .label = "Label:",
                      .key = 'L',
                      .underline = 0,
                      .value = shown(current),
                      .maxLength = 20});
-    PushButton defaultButton({.bounds = {kLeft + 12, kTop + 90, kLeft + 72, kTop + 110},
+    PushButton defaultButton({.bounds = {kLeft + 208, kTop + 60, kLeft + 268, kTop + 80},
                               .caption = "Default",
                               .key = 'D',
                               .underline = 0});

@@ -119,7 +119,7 @@ bool keySignatureDialog(int& key, int& scope) {
 
 bool timeSignatureDialog(int& numerator, int& denominator, int& scope) {
     constexpr int kLeft = 200, kTop = 60, kRight = kLeft + 250, kBottom = kTop + 240;
-    constexpr int kPictureX = 350, kPictureY = 107;
+    constexpr int kPictureX = 346, kPictureY = 107;
     static const char* const kDenominatorTexts[5] = {"1", "2", "4", "8", "16"};
     static const int kDenominators[5] = {1, 2, 4, 8, 16};
     int start = -1;
@@ -127,7 +127,7 @@ bool timeSignatureDialog(int& numerator, int& denominator, int& scope) {
         if (kDenominators[i] == denominator) start = i;
     char beatText[4];
     std::snprintf(beatText, sizeof beatText, "%d", numerator);
-    SpinField beat({.bounds = {212, 95, 330, 117},
+    SpinField beat({.bounds = {212, 95, 296, 117},
                     .label = "Beat:",
                     .key = 'B',
                     .underline = 0,
@@ -144,7 +144,7 @@ bool timeSignatureDialog(int& numerator, int& denominator, int& scope) {
                      .cellWidth = 40,
                      .cellHeight = 17,
                      .choice = start});
-    ChoiceGroup mode(scopeSpec(kPictureX - 4, 184));
+    ChoiceGroup mode(scopeSpec(kPictureX, 184));
     int shownNumerator = numerator, shownDenominator = denominator;
     DialogScope dialog({.x1 = kLeft, .y1 = kTop, .x2 = kRight, .y2 = kBottom, .helpContext = 2});
     dialogFrame(kLeft, kTop, kRight, kBottom, "Time Signature", true, true, true);

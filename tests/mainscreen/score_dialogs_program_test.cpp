@@ -85,16 +85,15 @@ TEST(ScoreDialogs, KeyTimeAndMeasureEndThroughTheMeasureBox) {
     const std::string saved = dump(korva, "OUT.PNO");
     // Key 3 from measure 3 up to the G major measure; 3/4 everywhere; measure 6 closed with a
     // double bar, and a new open measure after it.
-    EXPECT_EQ(linesOf(saved, "measure"),
-              (std::vector<std::string>{
-                  "measure 1 key 0 time 3/4 bar 1 score -1 lyric \"\"",
-                  "measure 2 key 0 time 3/4 bar 1 score -1 lyric \"\"",
-                  "measure 3 key 3 time 3/4 bar 1 score -1 lyric \"\"",
-                  "measure 4 key 3 time 3/4 bar 1 score -1 lyric \"\"",
-                  "measure 5 key 1 time 3/4 bar 1 score -1 lyric \"\"",
-                  "measure 6 key 0 time 3/4 bar 2 score -1 lyric \"\"",
-                  "measure 7 key 0 time 3/4 bar 0 score -1 lyric \"\"",
-              }))
+    EXPECT_EQ(linesOf(saved, "measure"), (std::vector<std::string>{
+                                             "measure 1 key 0 time 3/4 bar 1 score -1 lyric \"\"",
+                                             "measure 2 key 0 time 3/4 bar 1 score -1 lyric \"\"",
+                                             "measure 3 key 3 time 3/4 bar 1 score -1 lyric \"\"",
+                                             "measure 4 key 3 time 3/4 bar 1 score -1 lyric \"\"",
+                                             "measure 5 key 1 time 3/4 bar 1 score -1 lyric \"\"",
+                                             "measure 6 key 0 time 3/4 bar 2 score -1 lyric \"\"",
+                                             "measure 7 key 0 time 3/4 bar 0 score -1 lyric \"\"",
+                                         }))
         << saved;
 }
 
@@ -136,25 +135,24 @@ TEST(ScoreDialogs, ChordLabelAndLyricsThroughTheChordAndMeasureBoxes) {
     EXPECT_TRUE(matchesGolden(lyrics, "measure-lyrics-dialog"));
 
     const std::string saved = dump(korva, "OUT.PNO");
-    EXPECT_EQ(linesOf(saved, "measure"),
-              (std::vector<std::string>{
-                  "measure 1 key 0 time 4/4 bar 1 score -1 lyric \"la la\"",
-                  "measure 2 key 0 time 4/4 bar 0 score -1 lyric \"" + longLyric.substr(0, 55) +
-                      "\"",
-              }))
+    EXPECT_EQ(
+        linesOf(saved, "measure"),
+        (std::vector<std::string>{
+            "measure 1 key 0 time 4/4 bar 1 score -1 lyric \"la la\"",
+            "measure 2 key 0 time 4/4 bar 0 score -1 lyric \"" + longLyric.substr(0, 55) + "\"",
+        }))
         << saved;
     // One chord column before the empty one; the label follows the chord (no user flag).
-    EXPECT_EQ(linesOf(saved, "column"),
-              (std::vector<std::string>{"column 1 chord \"Am7\" flags 0",
-                                        "column 2 chord \"\" flags 0",
-                                        "column 1 chord \"\" flags 0"}))
+    EXPECT_EQ(linesOf(saved, "column"), (std::vector<std::string>{"column 1 chord \"Am7\" flags 0",
+                                                                  "column 2 chord \"\" flags 0",
+                                                                  "column 1 chord \"\" flags 0"}))
         << saved;
     std::vector<std::string> pitches;
     for (const std::string& line : linesOf(saved, "treble")) pitches.push_back(line.substr(0, 16));
     for (const std::string& line : linesOf(saved, "bass")) pitches.push_back(line.substr(0, 14));
-    EXPECT_EQ(pitches, (std::vector<std::string>{"treble pitch 79 ", "treble pitch 76 ",
-                                                 "treble pitch 72 ", "treble pitch 69 ",
-                                                 "bass pitch 57 "}))
+    EXPECT_EQ(pitches,
+              (std::vector<std::string>{"treble pitch 79 ", "treble pitch 76 ", "treble pitch 72 ",
+                                        "treble pitch 69 ", "bass pitch 57 "}))
         << saved;
 }
 
