@@ -545,6 +545,15 @@ bool closedMouse() {
     }
 }
 
+// The entry column holds nothing between windows, so that it never points at a measure that
+// is gone.
+void releaseEntryColumn() {
+    Column& e = theSong->entryColumn;
+    e.measure = nullptr;
+    e.empty();
+    e.flags = 0;
+}
+
 // The column clipboard's write-in: the clipboard inserted before the current column.
 void writeInClipboard() {
     Measure* measure = currentMeasure();
@@ -554,6 +563,7 @@ void writeInClipboard() {
     theSong->entryColumn.measure = measure;
     entryChanged = 1;
     writeBackEntry(*theSong);
+    releaseEntryColumn();
     redrawScore();
     reportMemory();
 }
@@ -639,7 +649,9 @@ bool closeEntryWindowCommit() {
     if (!entryWindowOpen || theSong == nullptr) return false;
     takeDown();
     restoreTakenNotes(*theSong);
-    if (writeBackEntry(*theSong)) redrawScore();
+    const bool wrote = writeBackEntry(*theSong);
+    releaseEntryColumn();
+    if (wrote) redrawScore();
     reportMemory();
     return true;
 }
@@ -649,6 +661,7 @@ void closeEntryWindowDiscard() {
     takeDown();
     const bool took = entryTookNotes;
     restoreTakenNotes(*theSong);
+    releaseEntryColumn();
     if (entryMode == kEntryInsert || entryMode == kEntryMerge || took) redrawScore();
     reportMemory();
 }
