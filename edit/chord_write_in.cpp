@@ -16,6 +16,9 @@ bool chordWriteIn(Song& song, int chordCode, int chordKind, int duration) {
     buildChord(entry, chordCode, chordKind, duration);
     // Written as the window writes its column when it closes.
     if (!farAllocFailed) writeBackEntry(song);
+    // Nothing stays in the entry column that could outlive its measure.
+    entry.measure = nullptr;
     entry.empty();
+    entry.flags = 0;
     return !farAllocFailed;
 }

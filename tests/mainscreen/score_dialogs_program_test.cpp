@@ -156,4 +156,27 @@ TEST(ScoreDialogs, ChordLabelAndLyricsThroughTheChordAndMeasureBoxes) {
         << saved;
 }
 
+TEST(ScoreDialogs, AnOpenEntryWindowIsCommittedFirstAndOpenAgainAfterwards) {
+    KorvaRunner korva = preparedRunner("score-dialogs-window");
+    writeBytes(korva.folder() / "ONE.PNO", songFile({{}}));
+    // The window opens on the empty column and gets middle C; the lyric command closes it with
+    // its note written and opens it again, where Space takes the note away again.
+    const std::string script = std::string(kStartUp) + kOpenOnlySong +
+                               "key Enter\nwait 300\nkey Space\nwait 300\n"
+                               "key Alt+m\nwait 100\nkey l\nwait 500\n" +
+                               typed("one") + "key Enter\nwait 500\nsnapshot reopened.png\n" +
+                               saveAs("OUT.PNO") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dump(korva, "OUT.PNO");
+    EXPECT_EQ(linesOf(saved, "measure"),
+              (std::vector<std::string>{"measure 1 key 0 time 4/4 bar 0 score -1 lyric \"one\""}))
+        << saved;
+    ASSERT_EQ(linesOf(saved, "treble").size(), 1u) << saved;
+    EXPECT_EQ(linesOf(saved, "treble")[0].substr(0, 16), "treble pitch 60 ") << saved;
+    // The window stands over the score again: its staff covers the score's white there.
+    const Snapshot reopened(korva.folder() / "reopened.png");
+    ASSERT_TRUE(reopened.ok()) << run.errors;
+}
+
 }  // namespace
