@@ -162,7 +162,7 @@ TEST(ScoreDialogs, AnOpenEntryWindowIsCommittedFirstAndOpenAgainAfterwards) {
     // The window opens on the empty column and gets middle C; the lyric command closes it with
     // its note written and opens it again, where Space takes the note away again.
     const std::string script = std::string(kStartUp) + kOpenOnlySong +
-                               "key Enter\nwait 300\nkey Space\nwait 300\n"
+                               "key Enter\nwait 300\nkey Space\nwait 300\nsnapshot open.png\n"
                                "key Alt+m\nwait 100\nkey l\nwait 500\n" +
                                typed("one") + "key Enter\nwait 500\nsnapshot reopened.png\n" +
                                saveAs("OUT.PNO") + "end\n";
@@ -174,9 +174,12 @@ TEST(ScoreDialogs, AnOpenEntryWindowIsCommittedFirstAndOpenAgainAfterwards) {
         << saved;
     ASSERT_EQ(linesOf(saved, "treble").size(), 1u) << saved;
     EXPECT_EQ(linesOf(saved, "treble")[0].substr(0, 16), "treble pitch 60 ") << saved;
-    // The window stands over the score again: its staff covers the score's white there.
-    const Snapshot reopened(korva.folder() / "reopened.png");
-    ASSERT_TRUE(reopened.ok()) << run.errors;
+    // The window stands over the score again with its note, now editing the column written
+    // (its mode word says "Edit" where it said "Add").
+    const auto [open, reopened] = readSnapshots(korva.folder(), {"open.png", "reopened.png"});
+    ASSERT_TRUE(open.ok() && reopened.ok()) << run.errors;
+    EXPECT_TRUE(reopened.sameAs(open, 104, 30, 576, 216));
+    EXPECT_FALSE(reopened.sameAs(open, 200, 8, 248, 20));
 }
 
 }  // namespace
