@@ -24,6 +24,8 @@ namespace {
 
 constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 constexpr const char* kUndefined = "Undefined";
+constexpr int kLabelLength = 20;
+constexpr int kLyricLength = 55;
 constexpr int kChoiceFlashMs = 150;
 // The bar line pictures of "songctrl.spr", one per bar type from 1.
 constexpr int kBarLinePicture = 59;
@@ -150,7 +152,7 @@ bool userLabelDialog(const char* current, const char* defaultLabel, char* text, 
                      .key = 'L',
                      .underline = 0,
                      .value = shown(current),
-                     .maxLength = 20});
+                     .maxLength = kLabelLength});
     PushButton defaultButton({.bounds = {kLeft + 208, kTop + 60, kLeft + 268, kTop + 80},
                               .caption = "Default",
                               .key = 'D',
@@ -191,7 +193,7 @@ bool measureLyricsDialog(const char* current, char* text, int size) {
     TextField field({.bounds = {kLeft + 20, kTop + 36, kLeft + 500, kTop + 58},
                      .key = 'L',
                      .value = current,
-                     .maxLength = 55});
+                     .maxLength = kLyricLength});
     DialogScope dialog({.x1 = kLeft, .y1 = kTop, .x2 = kRight, .y2 = kBottom});
     dialogFrame(kLeft, kTop, kRight, kBottom, "Measure Lyrics", true, true, false);
     field.draw();
@@ -256,7 +258,9 @@ void userLabelCommand() {
     if (column == nullptr || column->isEmpty()) return;
     char defaultLabel[kMaxTextLength + 1];
     defaultChordLabel(*column, defaultLabel, sizeof defaultLabel);
-    char current[kMaxTextLength + 1];
+    // The field holds 20 characters: a longer label read from a file is shown cut and stays
+    // whole unless the text is changed.
+    char current[kLabelLength + 1];
     std::snprintf(current, sizeof current, "%s", column->label.text());
     char text[kMaxTextLength + 1];
     if (!userLabelDialog(current, defaultLabel, text, sizeof text)) return;
@@ -271,11 +275,12 @@ void userLabelCommand() {
 void measureLyricsCommand() {
     if (theSong == nullptr || theSong->currentMeasure() == nullptr) return;
     Measure* measure = theSong->currentMeasure();
-    char current[kMaxTextLength + 1];
+    // Likewise a lyric of a lyrics file may be longer than the field's 55 characters.
+    char current[kLyricLength + 1];
     std::snprintf(current, sizeof current, "%s", measure->lyric.text());
     char text[kMaxTextLength + 1];
     if (!measureLyricsDialog(current, text, sizeof text)) return;
-    if (!applyMeasureLyric(*measure, text)) return;
+    if (std::strcmp(text, current) == 0 || !applyMeasureLyric(*measure, text)) return;
     theSong->setModified(1);
     if (theSong->textMode == kTextLyrics) redrawScore();
 }

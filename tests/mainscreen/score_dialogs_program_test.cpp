@@ -99,7 +99,11 @@ TEST(ScoreDialogs, KeyTimeAndMeasureEndThroughTheMeasureBox) {
 
 TEST(ScoreDialogs, ChordLabelAndLyricsThroughTheChordAndMeasureBoxes) {
     KorvaRunner korva = preparedRunner("score-dialogs-chord");
-    writeBytes(korva.folder() / "TWO.PNO", songFile({{}, {}}));
+    // Measure 3 has a lyric longer than the dialog's field, as a lyrics file may give it.
+    std::string song = songFile({{}, {}, {}});
+    const std::string fileLyric(70, 'f');
+    song.replace(32 + 2 * 15 + 4, 2, char(71) + fileLyric + '\0');
+    writeBytes(korva.folder() / "THREE.PNO", song);
     const std::string longLyric(56, 'x');
     const std::string script =
         std::string(kStartUp) + kOpenOnlySong +
@@ -124,6 +128,8 @@ TEST(ScoreDialogs, ChordLabelAndLyricsThroughTheChordAndMeasureBoxes) {
         typed(longLyric) + "key Enter\nwait 500\n" +
         // Esc leaves the lyric as it was.
         "key Alt+m\nwait 100\nkey l\nwait 500\n" + typed("gone") + "key Esc\nwait 500\n" +
+        // Measure 3: Enter at once keeps the long lyric whole.
+        "key Right\nwait 100\nkey Alt+m\nwait 100\nkey l\nwait 500\nkey Enter\nwait 500\n" +
         saveAs("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
@@ -139,13 +145,15 @@ TEST(ScoreDialogs, ChordLabelAndLyricsThroughTheChordAndMeasureBoxes) {
         linesOf(saved, "measure"),
         (std::vector<std::string>{
             "measure 1 key 0 time 4/4 bar 1 score -1 lyric \"la la\"",
-            "measure 2 key 0 time 4/4 bar 0 score -1 lyric \"" + longLyric.substr(0, 55) + "\"",
+            "measure 2 key 0 time 4/4 bar 1 score -1 lyric \"" + longLyric.substr(0, 55) + "\"",
+            "measure 3 key 0 time 4/4 bar 0 score -1 lyric \"" + fileLyric + "\"",
         }))
         << saved;
     // One chord column before the empty one; the label follows the chord (no user flag).
-    EXPECT_EQ(linesOf(saved, "column"), (std::vector<std::string>{"column 1 chord \"Am7\" flags 0",
-                                                                  "column 2 chord \"\" flags 0",
-                                                                  "column 1 chord \"\" flags 0"}))
+    EXPECT_EQ(
+        linesOf(saved, "column"),
+        (std::vector<std::string>{"column 1 chord \"Am7\" flags 0", "column 2 chord \"\" flags 0",
+                                  "column 1 chord \"\" flags 0", "column 1 chord \"\" flags 0"}))
         << saved;
     std::vector<std::string> pitches;
     for (const std::string& line : linesOf(saved, "treble")) pitches.push_back(line.substr(0, 16));
