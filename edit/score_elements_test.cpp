@@ -143,6 +143,17 @@ TEST_F(ScoreElements, ChordWriteInPutsANewColumnBeforeTheCurrentOne) {
     EXPECT_EQ(m.columns.first->item, m.columns.cursorItem());
 }
 
+TEST_F(ScoreElements, ChordWriteInWithoutMemoryLeavesTheMeasureAsItWas) {
+    Measure& m = *song->currentMeasure();
+    Column* last = m.columns.cursorItem();
+    leaveFarBytes(0);
+    EXPECT_FALSE(chordWriteIn(*song, 21, kSeventh, kQuarterNote));
+    EXPECT_EQ(m.columns.count, 1);
+    EXPECT_EQ(m.columns.cursorItem(), last);
+    EXPECT_TRUE(song->entryColumn.isEmpty());
+    EXPECT_EQ(song->entryColumn.measure, nullptr);
+}
+
 TEST_F(ScoreElements, ALabelEqualToTheChordNameFollowsTheChordAgain) {
     Measure& m = *song->currentMeasure();
     ASSERT_TRUE(chordWriteIn(*song, 9, kTriad, kQuarterNote));  // A major
