@@ -190,4 +190,21 @@ TEST(ScoreDialogs, AnOpenEntryWindowIsCommittedFirstAndOpenAgainAfterwards) {
     EXPECT_FALSE(reopened.sameAs(open, 200, 8, 248, 20));
 }
 
+TEST(ScoreDialogs, TheMouseChoosesInTheGroupsOfTheKeyDialog) {
+    KorvaRunner korva = preparedRunner("score-dialogs-mouse");
+    writeBytes(korva.folder() / "SIX.PNO", sixMeasures());
+    // Key on the measure box, "F (Dm)" of the flats, "Song", OK: every measure in F major.
+    const std::string script = std::string(kStartUp) + kOpenOnlySong +
+                               "click left 339 265\nwait 500\n"
+                               "click left 290 140\nwait 100\nclick left 380 255\nwait 100\n"
+                               "click left 300 310\nwait 500\n" +
+                               saveAs("OUT.PNO") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dump(korva, "OUT.PNO");
+    const std::vector<std::string> measures = linesOf(saved, "measure");
+    ASSERT_EQ(measures.size(), 6u) << saved;
+    for (const std::string& line : measures) EXPECT_EQ(line.substr(10, 6), "key 9 ") << line;
+}
+
 }  // namespace
