@@ -8,6 +8,7 @@
 //                     BUTTON is left, right or both
 //   wait MS           let (virtual) time pass before the next command
 //   snapshot FILE     PNG of page 0
+//   midi HEX...       bytes arriving at the MIDI input as from a keyboard (midi 90 3C 64)
 //   end               end the program through its normal shut-down
 // When the script is used up without end and the program waits for input, the run ends
 // through the normal shut-down after ten seconds of idle time.

@@ -1,5 +1,6 @@
 // The input script language: one command a line, '#' starts a comment line or ends a line
 // after the arguments. click and dclick become press and release actions, type becomes keys.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -201,6 +202,18 @@ bool parseScript(const std::string& text, std::vector<ScriptAction>& actions, st
             if (!p.expectArgs(command, 1, "a file name")) return false;
             a.kind = ScriptAction::Kind::Snapshot;
             a.file = p.args[0];
+            actions.push_back(a);
+        } else if (command == "midi") {
+            if (p.args.empty()) return p.fail("'midi' needs bytes in hexadecimal");
+            a.kind = ScriptAction::Kind::Midi;
+            for (const std::string& text : p.args) {
+                const bool hex =
+                    text.size() <= 2 && std::all_of(text.begin(), text.end(), [](char c) {
+                        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                    });
+                if (!hex) return p.fail("'midi' needs bytes in hexadecimal such as 90 3C 64");
+                a.bytes.push_back(static_cast<uint8_t>(std::strtoul(text.c_str(), nullptr, 16)));
+            }
             actions.push_back(a);
         } else if (command == "end") {
             if (!p.expectArgs(command, 0, "no arguments")) return false;

@@ -16,6 +16,7 @@
 #include "platform/host/bios_internal.h"
 #include "platform/host/host_input.h"
 #include "platform/host/keymap.h"
+#include "platform/host/midi_host/midi_host.h"
 #include "platform/host/mouse_internal.h"
 #include "platform/host/script_internal.h"
 #include "platform/machine_settings.h"
@@ -119,6 +120,10 @@ bool perform(Runner& r, const ScriptAction& a) {
                 std::fprintf(stderr, "Input script line %d: cannot write snapshot %s\n", a.line,
                              a.file.c_str());
             }
+            return true;
+        case ScriptAction::Kind::Midi:
+            // As if a keyboard on the MIDI input had sent them (loopback or a real host).
+            if (midiHostPresent()) midiHostReceive(a.bytes.data(), a.bytes.size());
             return true;
         case ScriptAction::Kind::End:
             r.finished = true;

@@ -4,6 +4,7 @@
 
 #include "core/far_list.h"
 #include "edit/entry_state.h"
+#include "edit/entry_window.h"
 #include "shell/controls.h"
 #include "shell/file_commands.h"
 #include "shell/modes.h"
@@ -89,8 +90,7 @@ void nextKeyboardView() {
 }
 
 void switchClef() {
-    entryClef = entryClef == kTreble ? kBass : kTreble;
-    drawClefButtons();
+    switchEntryClef();
 }
 
 void saveSong() {

@@ -33,6 +33,13 @@ void tutorChord();
 // user stopped it.
 int16_t soundColumn();
 
+// The note-entry window and the column clipboard (entry_links.cpp).
+void windowButton();
+void cutColumn();
+void copyColumn();
+void pasteColumn();
+void chooseRestItem();
+
 void previousKeyboardView();
 void nextKeyboardView();
 void switchClef();

@@ -88,7 +88,7 @@ void createModeBox(MainControls& c) {
 void createEditorRow(MainControls& c) {
     c.windowButton = PushButton({.bounds = {7, 248, 57, 268},
                                  .caption = "Window",
-                                 .action = shellActions::pending,
+                                 .action = shellActions::windowButton,
                                  .key = kKeyEnter});
     c.editorPlayButton = PushButton({.bounds = {58, 248, 108, 268},
                                      .caption = "Play \x10",
@@ -96,11 +96,11 @@ void createEditorRow(MainControls& c) {
                                      .key = 'P',
                                      .underline = 0});
     c.cutIcon =
-        SpriteButton({.bounds = {116, 245, 141, 270}, .action = shellActions::pending}, icon(22));
-    c.copyIcon =
-        SpriteButton({.bounds = {142, 245, 167, 270}, .action = shellActions::pending}, icon(23));
-    c.pasteIcon =
-        SpriteButton({.bounds = {168, 245, 193, 270}, .action = shellActions::pending}, icon(24));
+        SpriteButton({.bounds = {116, 245, 141, 270}, .action = shellActions::cutColumn}, icon(22));
+    c.copyIcon = SpriteButton({.bounds = {142, 245, 167, 270}, .action = shellActions::copyColumn},
+                              icon(23));
+    c.pasteIcon = SpriteButton(
+        {.bounds = {168, 245, 193, 270}, .action = shellActions::pasteColumn}, icon(24));
 
     c.chordTitle = menuTitle("Chord", kScanAltC, 0);
     c.chordItems[0] = PushButton(
@@ -164,7 +164,7 @@ void createNoteAndRestBars(MainControls& c) {
 
     static const int restIcons[8] = {11, 14, 12, 15, 13, 16, 25, 26};
     for (int i = 0; i < 8; ++i) {
-        c.restItems[i] = spriteCell(restIcons[i], shellActions::pending);
+        c.restItems[i] = spriteCell(restIcons[i], shellActions::chooseRestItem);
         c.restCells[i] = &c.restItems[i];
     }
     c.restTitle = menuTitle("Rest", kScanAltR, 0);

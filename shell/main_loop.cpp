@@ -12,6 +12,7 @@
 #include "views/top_line.h"
 
 WaitHooks waitHooks;
+EntryLoopHooks entryLoopHooks;
 
 namespace {
 
@@ -148,11 +149,13 @@ void waitForEvent() {
                 inputEvent.source = kEventMouse;
                 break;
             }
+            if (entryLoopHooks.pointerMoved != nullptr) entryLoopHooks.pointerMoved();
         }
         if (waitHooks.poll != nullptr) {
             uint8_t status = 0, data1 = 0, data2 = 0;
-            // MIDI notes are for the note-entry window, which is not open in this program yet.
-            waitHooks.poll(status, data1, data2);
+            // A note-on is for the note-entry window when it is open.
+            if (waitHooks.poll(status, data1, data2) != 0 && entryLoopHooks.midiMessage != nullptr)
+                entryLoopHooks.midiMessage(status, data1, data2);
         }
         platform::idle();
     }
@@ -172,6 +175,7 @@ void offerEvent() {
     if (alwaysList.offer() != 0) return;
     if (modeAccelerator()) return;
     if (offerToMode()) return;
+    if (entryLoopHooks.scoreEvent != nullptr && entryLoopHooks.scoreEvent()) return;
     if (altHeld == 0 && shiftHeld == 0) {
         if ((ctrlHeld != 0 ? ctrlKeyList : functionKeyList).offer() != 0) return;
     }

@@ -13,6 +13,17 @@ struct WaitHooks {
 };
 extern WaitHooks waitHooks;
 
+// What the note-entry window takes from the loop (Editor mode); each entry may stay null.
+struct EntryLoopHooks {
+    // An event no control took; true when the window or the score commands took it.
+    bool (*scoreEvent)() = nullptr;
+    // While waiting without an event: the pointer may have moved.
+    void (*pointerMoved)() = nullptr;
+    // While waiting: a MIDI message arrived from the input.
+    void (*midiMessage)(uint8_t status, uint8_t data1, uint8_t data2) = nullptr;
+};
+extern EntryLoopHooks entryLoopHooks;
+
 // Builds the control lists (end of start-up).
 void buildControlLists();
 

@@ -1,6 +1,7 @@
 #include "shell/modes.h"
 
 #include "core/hooks.h"
+#include "edit/entry_window.h"
 #include "shell/controls.h"
 #include "shell/file_commands.h"
 #include "shell/panels.h"
@@ -34,7 +35,8 @@ void setMode(int16_t mode) {
         selectModeCell(currentMode);
         return;
     }
-    // Leaving Editor mode closes the note-entry window, which does not exist yet.
+    // The note-entry window exists only in Editor mode.
+    if (previousMode == kModeEditor) closeEntryWindowCommit();
     selectModeCell(currentMode);
     if (currentMode == kModeQuit) {
         currentMode = previousMode;

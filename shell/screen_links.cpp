@@ -1,5 +1,6 @@
 #include "shell/screen_links.h"
 
+#include "edit/entry_state.h"
 #include "shell/controls.h"
 #include "shell/modes.h"
 #include "shell/panels.h"
@@ -43,10 +44,6 @@ void modifiedMarkChanged(int16_t) {
     if (screen.graphicsActive) showModifiedMark();
 }
 
-bool noEntryWindow() {
-    return false;
-}
-
 void repaintMainScreen() {
     drawMainScreen();
 }
@@ -60,7 +57,7 @@ void repairCorner() {
 }  // namespace
 
 bool entryWindowIsOpen() {
-    return false;
+    return entryWindowOpen != 0;
 }
 
 void linkScreens() {
@@ -68,7 +65,6 @@ void linkScreens() {
     songHooks.showModifiedMark = modifiedMarkChanged;
     songHooks.measureWidth = measureWidth;
     scoreViewHooks.currentMode = scoreMode;
-    scoreViewHooks.entryWindowOpen = noEntryWindow;
     keyboardViewHooks.redrawTitleAndToolBar = drawTitleAndToolPanel;
     keyboardViewHooks.redrawLeftPanel = drawLeftPanel;
     keyboardViewHooks.tutorMode = inTutorMode;

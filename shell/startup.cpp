@@ -15,9 +15,11 @@
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
 #include "shell/controls.h"
+#include "shell/entry_links.h"
 #include "shell/main_loop.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
+#include "shell/score_element_links.h"
 #include "shell/screen_buffers.h"
 #include "shell/screen_links.h"
 #include "shell/sound_links.h"
@@ -117,8 +119,10 @@ void runProgram(int argc, const char* const* argv) {
     createControls();
     buildDialogButtons();
     linkScreens();
+    linkEntryWindow();
     linkPlayback();
     linkMidiImport();
+    linkScoreElementCommands();
 
     startupPhase = 4;
     loadPianoTables();
@@ -164,6 +168,7 @@ void shutDown(const char* text) {
     if (startupPhase >= 3) {
         unlinkPlayback();
         unlinkMidiImport();
+        unlinkEntryWindow();
         unlinkScreens();
         freeControls();
     }

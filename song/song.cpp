@@ -33,6 +33,9 @@ void callReleaseMemory() {
 }
 
 Song::~Song() {
+    // The entry column may still name a measure (the window open at the end): not once it is gone.
+    entryColumn.measure = nullptr;
+    columnClipboard.measure = nullptr;
     deleteAllItems(measures);
     deleteAllItems(measureBuffer);
 }

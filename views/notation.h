@@ -40,6 +40,9 @@ void drawMeasure(Measure& measure, int& x);
 void placeMeasure(Measure& measure, int x, const LayoutContext& context);
 // Draws one column at x, sets its xPos and advances x.
 void drawColumn(Column& column, int& x);
+// One clef of a column with its heads from column c and its accidentals just before it (the
+// note-entry window's column).
+void drawClefColumn(const Column& column, int clef, int c);
 // The same without drawing.
 void placeColumnOnly(Column& column, int& x);
 

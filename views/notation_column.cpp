@@ -226,6 +226,15 @@ void drawColumn(Column& column, int& x) {
     x = placeColumn(column, x, true, &column.xPos);
 }
 
+void drawClefColumn(const Column& column, int clef, int c) {
+    const Note* entries[kMaxEntries];
+    const int n = entriesOf(column, clef, entries);
+    int k = c - accidentalCount(entries, n);
+    for (int i = 0; i < n; ++i)
+        if (entries[i]->showAccidental()) drawAccidental(*entries[i], k++);
+    layoutClef(entries, n, clef, c, 0, true);
+}
+
 void placeColumnOnly(Column& column, int& x) {
     x = placeColumn(column, x, false, &column.xPos);
 }

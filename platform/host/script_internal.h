@@ -11,7 +11,7 @@
 namespace platform {
 
 struct ScriptAction {
-    enum class Kind { Key, Hold, Release, Mouse, Wait, Snapshot, End };
+    enum class Kind { Key, Hold, Release, Mouse, Wait, Snapshot, Midi, End };
     Kind kind = Kind::End;
     int line = 0;
     BiosKey key{};          // Key: the character typed when there is no PC key for it
@@ -21,9 +21,10 @@ struct ScriptAction {
     int x = 0, y = 0;       // Mouse: position
     int buttons = 0;        // Mouse: the buttons held after the action
     bool setButtons = false;
-    int buttonMask = 0;  // Mouse: the buttons this action presses or releases
-    uint64_t ms = 0;     // Wait
-    std::string file;    // Snapshot
+    int buttonMask = 0;          // Mouse: the buttons this action presses or releases
+    uint64_t ms = 0;             // Wait
+    std::string file;            // Snapshot
+    std::vector<uint8_t> bytes;  // Midi: what the keyboard sends
 };
 
 // Parses a whole script; false with "line N: reason" in error.
