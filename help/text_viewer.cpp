@@ -165,6 +165,11 @@ int viewTextFile(const TextViewerSpec& spec, const char* fileName, char* lineTex
     DialogScope* outer = openViewer;
     openViewer = &scope;
     dialogFrame(spec.x, spec.y, x2, y2, spec.title, true, !spec.browseOnly, !spec.browseOnly);
+    // The calling dialog may have switched its own OK key off.
+    for (PushButton* button : {&okButton, &cancelButton, &helpButton}) {
+        button->keyEnabled = 1;
+        button->mouseEnabled = 1;
+    }
     const int left = spec.x + 15, top = spec.y + 35;
     ListBox list({.bounds = {left, top, left + spec.areaWidth, top + spec.areaHeight},
                   .rows = spec.rows,

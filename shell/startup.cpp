@@ -15,6 +15,7 @@
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
 #include "shell/controls.h"
+#include "shell/help_links.h"
 #include "shell/main_loop.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
@@ -72,6 +73,13 @@ void showStartupBanner() {
     }
 }
 
+// The start-up picture stays up for at least three seconds.
+void waitForPicture() {
+    while (platform::dosCalendarTime() < startTime + 3) platform::idle();
+}
+
+}  // namespace
+
 void setUpMouse() {
     mouseReset();
     doubleClickTicks = 6;
@@ -80,13 +88,6 @@ void setUpMouse() {
     mouseSetRangeX(0, screen.maxX - 8);
     mouseSetRangeY(0, screen.maxY - 8);
 }
-
-// The start-up picture stays up for at least three seconds.
-void waitForPicture() {
-    while (platform::dosCalendarTime() < startTime + 3) platform::idle();
-}
-
-}  // namespace
 
 void runProgram(int argc, const char* const* argv) {
     startupPhase = 0;
@@ -117,6 +118,7 @@ void runProgram(int argc, const char* const* argv) {
     createControls();
     buildDialogButtons();
     linkScreens();
+    linkHelp();
     linkPlayback();
     linkMidiImport();
 
@@ -165,6 +167,7 @@ void shutDown(const char* text) {
         unlinkPlayback();
         unlinkMidiImport();
         unlinkScreens();
+        unlinkHelp();
         freeControls();
     }
     if (startupPhase >= 2) {

@@ -1,5 +1,5 @@
 // The delivered help texts: every help context has a topic, the index points at topic starts,
-// and no line is wider than the viewer.
+// and every line fits the help window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace {
+
+// The help window's text area shows 46 characters of a line (the files may hold 79).
+constexpr std::size_t kWindowColumns = 46;
 
 std::vector<std::string> readLines(const std::string& name) {
     std::ifstream in(std::string(KORVA_HELP_SOURCES) + "/" + name);
@@ -24,7 +27,7 @@ TEST(DeliveredHelp, EveryContextHasATopicAndLinesFitTheViewer) {
     std::set<long> starts{1};
     std::size_t index = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_LE(lines[i].size(), 79u) << "KORVA.HLP line " << i + 1;
+        EXPECT_LE(lines[i].size(), kWindowColumns) << "KORVA.HLP line " << i + 1;
         EXPECT_EQ(lines[i].find('\r'), std::string::npos);
         if (lines[i].rfind("<** END **>", 0) == 0) starts.insert(static_cast<long>(i) + 2);
         if (lines[i].rfind("<** INDEX **>", 0) == 0 && index == 0) index = i + 1;
@@ -45,7 +48,7 @@ TEST(DeliveredHelp, HotKeyListFitsTheViewer) {
     ASSERT_GT(lines.size(), 20u);
     EXPECT_LE(lines.size(), 200u);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        EXPECT_LE(lines[i].size(), 79u) << "HOTKEY.HLP line " << i + 1;
+        EXPECT_LE(lines[i].size(), kWindowColumns) << "HOTKEY.HLP line " << i + 1;
     // Every function key of the status line is listed.
     std::string all;
     for (const std::string& line : lines) all += line + "\n";
