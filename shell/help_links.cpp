@@ -4,9 +4,9 @@
 
 #include "help/documentation.h"
 #include "help/online_help.h"
-#include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/surface.h"
+#include "platform/text_mode.h"
 #include "shell/modes.h"
 #include "shell/screen_links.h"
 #include "shell/startup.h"
@@ -90,9 +90,7 @@ void newSong() {
 }
 
 int runInTextMode(const char* program, const char* argument) {
-    platform::displaySetHidden(true);
-    const int status = platform::dosSpawn(program, argument);
-    platform::displaySetHidden(false);
+    const int status = platform::runInTextMode(program, argument);
     platform::setActivePage(1);
     platform::clearPage();
     platform::setActivePage(0);

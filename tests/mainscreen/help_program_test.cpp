@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -78,27 +79,38 @@ void fakeViewer(const KorvaRunner& korva, const std::string& body) {
     chmod(program.c_str(), 0755);
 }
 
-TEST(HelpCommands, TheSongComesBackAfterTheManual) {
+TEST(HelpCommands, TheManualRunsOnTheTextScreenAndTheSongComesBack) {
     KorvaRunner korva = preparedRunner("manual-swap");
     const std::string song =
         songFile({{{60, 0, false}, {64, 2, false}}, {{67, 4, false}, {65, 3, false}}, {}});
     writeBytes(korva.folder() / "FIXTURE.PNO", song);
-    fakeViewer(korva, "test -f 'KORVA$$2.TMP' && test \"$1\" = KORVADOC.TXT && touch ran");
-    // Saved as BEFORE.PNO, the manual, then saved as AFTER.PNO.
+    const char* bin = std::getenv("KORVA_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    fs::create_symlink(fs::path(bin) / "korvadoc", korva.folder() / "KORVADOC.EXE");
+    // Saved as BEFORE.PNO; the manual, chapter 3 chosen by its number, Esc; saved as AFTER.PNO.
     const std::string script = std::string(kStartUp) + kOpenOnlySong +
                                "key Right\nkey Right\nkey Right\nwait 300\n"
                                "key F2\nwait 500\n" +
                                typed("BEFORE.PNO") +
                                "key Enter\nwait 300\nkey Enter\nwait 500\n"
-                               "key F1\nwait 1000\nsnapshot after.png\n"
+                               "key F1\nwait 1500\nsnapshot manual.png\n"
+                               "key c\nwait 300\ntype 3\nkey Enter\nwait 800\n"
+                               "snapshot chapter.png\nkey Esc\nwait 1500\nsnapshot after.png\n"
                                "key F2\nwait 500\n" +
                                typed("AFTER.PNO") +
                                "key Enter\nwait 300\nkey Enter\nwait 500\nend\n";
     KorvaRun run = korva.run({}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_TRUE(fs::exists(korva.folder() / "ran")) << "the viewer did not see its swap file";
-    const Snapshot after(korva.folder() / "after.png");
-    ASSERT_TRUE(after.ok());
+    const auto [manual, chapter, after] =
+        readSnapshots(korva.folder(), {"manual.png", "chapter.png", "after.png"});
+    for (const Snapshot* s : {&manual, &chapter, &after}) ASSERT_TRUE(s->ok()) << run.errors;
+    // KORVADOC's first page: the title row in light grey, the text on cyan, 14-pixel rows.
+    EXPECT_TRUE(matchesGolden(manual, "manual-text-screen"));
+    EXPECT_EQ(manual.colourAt(2, 2), kGrey);
+    EXPECT_EQ(manual.colourAt(2, 14 * 12 + 2), kCyan);
+    EXPECT_EQ(manual.colourAt(2, 14 * 24 + 2), kGrey);
+    EXPECT_TRUE(matchesGolden(chapter, "manual-chapter-3"));
+    EXPECT_FALSE(chapter.sameAs(manual, 0, 14, 639, 14 * 24 - 1));
     // Measure 2 current with the cursor on its first column, the name on the top line.
     EXPECT_TRUE(matchesGolden(after, "manual-song-back"));
     const std::string saved = readBytes(korva.folder() / "BEFORE.PNO");
