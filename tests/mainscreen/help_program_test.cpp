@@ -40,6 +40,24 @@ TEST(HelpCommands, FileFunctionsHelpShowsItsTopicAndLeavesTheDialogIntact) {
     EXPECT_FALSE(fs::exists(korva.folder() / "KORVA$$2.TMP"));
 }
 
+TEST(HelpCommands, DirectoryDialogHelpShowsItsTopic) {
+    KorvaRunner korva = preparedRunner("directory-help");
+    // Open: Esc leaves the name field, H is the Help button.
+    const std::string script = std::string(kStartUp) +
+                               "key F3\nwait 200\nkey o\nwait 500\nkey Esc\nwait 200\n"
+                               "snapshot directory.png\nkey h\nwait 500\n"
+                               "snapshot directory-help.png\nkey Enter\nwait 300\n"
+                               "snapshot directory-back.png\nend\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [directory, help, back] = readSnapshots(
+        korva.folder(), {"directory.png", "directory-help.png", "directory-back.png"});
+    for (const Snapshot* s : {&directory, &help, &back}) ASSERT_TRUE(s->ok());
+    EXPECT_TRUE(matchesGolden(help, "directory-dialog-help"));
+    EXPECT_GT(textInHelpRows(help, 0, 10), 400);
+    EXPECT_TRUE(back == directory);
+}
+
 TEST(HelpCommands, HotKeyListAndAMissingHelpFile) {
     KorvaRunner korva = preparedRunner("hot-keys");
     const std::string script = std::string(kStartUp) +
