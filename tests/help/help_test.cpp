@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/hooks.h"
+#include "help/documentation.h"
 #include "help/online_help.h"
 #include "help/text_viewer.h"
 #include "platform/dos.h"
@@ -226,6 +227,92 @@ TEST_F(HelpSession, HelpShowsTheTopicAndGivesTheScreenBack) {
     EXPECT_EQ(s.count(146, areaTop + 8 + 44, 400, areaTop + 170, kBlack), 0);
     EXPECT_EQ(s.colourAt(140, areaTop + 10), kCyan);
     EXPECT_EQ(platform::pagePixel(0, 300, 200), 1);
+}
+
+TEST_F(HelpSession, ViewerHelpIsContextSixteenAndTheCallersComesBack) {
+    writeFile("TRACKS.TXT", numbered(3, "trk "));
+    static int seen = -1;
+    seen = -1;
+    const DialogHooks saved = dialogHooks;
+    dialogHooks.showHelp = [](void* screen, uint16_t) -> void* {
+        seen = helpContext;
+        return screen;
+    };
+    helpContext = 12;
+    play(keys({"H", "Esc"}));
+    TextViewerSpec spec = kChoiceViewer;
+    spec.x = 290;
+    spec.y = 65;
+    char text[80] = "";
+    int16_t line = 1;
+    EXPECT_EQ(viewTextFile(spec, "TRACKS.TXT", text, sizeof text, line), 1);
+    dialogHooks = saved;
+    EXPECT_EQ(seen, 16);
+    EXPECT_EQ(helpContext, 12);
+}
+
+// The documentation command with the program's steps replaced by records of what ran.
+class Documentation : public HelpSession {
+  protected:
+    void SetUp() override {
+        HelpSession::SetUp();
+        steps.clear();
+        savedDocumentation_ = documentationHooks;
+        documentationHooks =
+            DocumentationHooks{.hideEntryCursor = [] { steps.emplace_back("hide"); },
+                               .showEntryCursor = [] { steps.emplace_back("show"); },
+                               .songFileSize = []() -> int32_t { return 100; },
+                               .writeSong =
+                                   [](const char*) {
+                                       steps.emplace_back("write");
+                                       return writeFails ? false : true;
+                                   },
+                               .releaseSong = [] { steps.emplace_back("release"); },
+                               .readSongBack =
+                                   [](const char*) {
+                                       steps.emplace_back("read");
+                                       return true;
+                                   },
+                               .newSong = [] { steps.emplace_back("new"); },
+                               .runInTextMode =
+                                   [](const char*, const char*) {
+                                       steps.emplace_back("viewer");
+                                       return 0;
+                                   },
+                               .showCurrentKeys = nullptr};
+        writeFails = false;
+    }
+    void TearDown() override {
+        documentationHooks = savedDocumentation_;
+        HelpSession::TearDown();
+    }
+    static inline std::vector<std::string> steps;
+    static inline bool writeFails = false;
+    DocumentationHooks savedDocumentation_;
+};
+
+TEST_F(Documentation, ChecksComeBeforeTheSongIsTouched) {
+    writeFile("KORVADOC.TXT", {"manual"});
+    showDocumentation();
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot find On-line Documentation"});
+    EXPECT_TRUE(steps.empty());
+
+    writeFile("KORVADOC.EXE", {"program"});
+    messages.clear();
+    writeFails = true;
+    showDocumentation();
+    // A song that cannot be swapped out stays as it was, and the viewer does not start.
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot swap to disk for Help function"});
+    EXPECT_EQ(steps, (std::vector<std::string>{"hide", "write", "show"}));
+    EXPECT_FALSE(fs::exists(kSwapFile));
+
+    messages.clear();
+    steps.clear();
+    writeFails = false;
+    showDocumentation();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"hide", "write", "release", "viewer", "read", "show"}));
 }
 
 }  // namespace
