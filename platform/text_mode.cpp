@@ -36,8 +36,6 @@ namespace platform {
 namespace {
 
 constexpr int kRows = 25, kColumns = 80, kCellHeight = 14;
-// The 8 x 8 glyph stands in the middle of its 14 rows; line graphics are drawn to the edges.
-constexpr int kGlyphTop = 3;
 // The palette of the text mode: the sixteen colours of the EGA's default palette.
 constexpr uint8_t kTextPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 constexpr int kLightGrey = 7, kBlack = 0;
@@ -123,10 +121,7 @@ void drawCell(Screen& s, int row, int column) {
     if (cell.attrs.reverse != 0) std::swap(fg, bg);
     const int x = column * 8, top = row * kCellHeight;
     for (int line = 0; line < kCellHeight; ++line) {
-        int glyphRow = line - kGlyphTop;
-        // Shades, lines and blocks reach to the cell's edges, so that boxes stay closed.
-        if (code >= 0xB0 && code <= 0xDF) glyphRow = std::clamp(glyphRow, 0, 7);
-        const uint8_t bits = glyphRow >= 0 && glyphRow < 8 ? kFont8x8[code][glyphRow] : 0;
+        const uint8_t bits = kFont8x14[code][line];
         for (int bit = 0; bit < 8; ++bit)
             surface_detail::setPixel(0, x + bit, top + line, (bits & (0x80 >> bit)) ? fg : bg);
     }
