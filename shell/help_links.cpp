@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/far_list.h"
+#include "core/hooks.h"
 #include "help/documentation.h"
 #include "help/online_help.h"
 #include "platform/dos.h"
@@ -16,6 +18,7 @@
 #include "ui/dialog.h"
 #include "ui/graphics.h"
 #include "views/keyboard_view.h"
+#include "views/piano_files.h"
 #include "views/score_view.h"
 #include "views/top_line.h"
 
@@ -68,6 +71,21 @@ void releaseSong() {
     theSong->measureBuffer = FarListOf<Measure>();
     theSong->clearSong();
     theSong->measureBuffer = buffer;
+    // The keyboard pictures are read again from their files afterwards.
+    pianoFiles.flatPicture.adoptImage(nullptr, 0);
+    if (keyboard3D) freeViewPicture();
+}
+
+// The pictures the manual's run let go; without memory for the view picture the keyboard
+// goes flat.
+void reloadPictures() {
+    loadFlatPicture();
+    if (!keyboard3D) return;
+    loadViewPicture();
+    if (farAllocFailed) {
+        programHooks.releaseMemory();
+        keyboard3D = 0;
+    }
 }
 
 bool readSongBack(const char* path) {
@@ -97,6 +115,7 @@ int runInTextMode(const char* program, const char* argument) {
     platform::clearPage();
     applyProgramPalette();
     setUpMouse();
+    reloadPictures();
     drawWholeScreen();
     return status;
 }

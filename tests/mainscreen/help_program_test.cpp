@@ -149,6 +149,20 @@ TEST(HelpCommands, TheManualRunsOnTheTextScreenAndTheSongComesBack) {
     EXPECT_TRUE(editorBack == editor);
 }
 
+TEST(HelpCommands, ThePlayersThreeDimensionalKeyboardComesBackAfterTheManual) {
+    KorvaRunner korva = preparedRunner("manual-3d");
+    fakeViewer(korva, "exit 0");
+    const std::string script = std::string(kStartUp) +
+                               "key Alt+p\nwait 300\nkey F7\nwait 500\nsnapshot before.png\n"
+                               "key F1\nwait 1000\nsnapshot after.png\nend\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [before, after] = readSnapshots(korva.folder(), {"before.png", "after.png"});
+    ASSERT_TRUE(before.ok() && after.ok()) << run.errors;
+    // Below the top line, whose memory figure F7 left as it was before the view was read.
+    EXPECT_TRUE(after.sameAs(before, 0, 8, 639, 349));
+}
+
 TEST(HelpCommands, ASwapFileThatCannotBeReadBackIsKept) {
     KorvaRunner korva = preparedRunner("manual-swap-lost");
     const std::string song = songFile({{{60, 0, false}}, {{67, 4, false}}});
