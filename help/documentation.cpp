@@ -6,6 +6,7 @@
 #include "core/hooks.h"
 #include "platform/code_page.h"
 #include "platform/dos.h"
+#include "platform/events.h"
 #include "ui/dos_name.h"
 #include "ui/message_box.h"
 
@@ -65,6 +66,8 @@ void showDocumentation() {
         call(h.showEntryCursor);
         return;
     }
+    // A quit asked for meanwhile waits until the song is back in memory.
+    platform::holdRequests(true);
     call(h.releaseSong);
     const int status = h.runInTextMode != nullptr
                            ? h.runInTextMode(kDocumentationProgram, kDocumentationText)
@@ -72,8 +75,10 @@ void showDocumentation() {
     const int startError = status < 0 ? platform::dosLastError() : 0;
     if (h.readSongBack != nullptr && h.readSongBack(kSwapFile)) {
         platform::dosDelete(kSwapFile);
+        platform::holdRequests(false);
     } else {
         const std::string where = keepSwapFile();
+        platform::holdRequests(false);  // the song is safe on disk
         const char* const lines[4] = {"Cannot read the song back after Help.",
                                       "It is kept in the song file", where.c_str(), "Hit <Enter>."};
         showLines(lines, 4);

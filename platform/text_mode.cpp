@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -29,6 +30,7 @@ extern char** environ;
 #include "platform/events.h"
 #include "platform/font.h"
 #include "platform/host/dos_internal.h"
+#include "platform/host/events_internal.h"
 #include "platform/host/surface_state.h"
 #include "platform/surface.h"
 
@@ -36,6 +38,8 @@ namespace platform {
 namespace {
 
 constexpr int kRows = 25, kColumns = 80, kCellHeight = 14;
+// How long a child may take to end after the hang-up before it is killed.
+constexpr int kHangUpGraceMs = 2000;
 // The palette of the text mode: the sixteen colours of the EGA's default palette.
 constexpr uint8_t kTextPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 constexpr int kLightGrey = 7, kBlack = 0;
@@ -342,8 +346,12 @@ int runInTextMode(const char* dosProgram, const char* argument) {
         for (bool& cell : row) cell = true;
     drawScreen(s);
 
+    // A quit (window closed, a signal, the script's end) hangs up the terminal, which ends the
+    // child; the request reaches the program once its graphics screen is back.
+    holdRequests(true);
     int status = 0;
     bool open = true;
+    int hungUpFor = -1;  // milliseconds since the hang-up
     for (;;) {
         while (biosKeyAvailable()) typeKey(s, biosReadKey());
         if (open) open = readChild(s);
@@ -351,10 +359,17 @@ int runInTextMode(const char* dosProgram, const char* argument) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (done < 0 && errno != EINTR) break;
+        if (hungUpFor < 0 && quitRequestWaiting()) {
+            kill(child, SIGHUP);
+            hungUpFor = 0;
+        } else if (hungUpFor >= 0 && ++hungUpFor == kHangUpGraceMs) {
+            kill(child, SIGKILL);
+        }
         pollfd wait{.fd = s.master, .events = POLLIN, .revents = 0};
         poll(&wait, open ? 1 : 0, 1);
         idle();
     }
+    holdRequests(false);
     if (open) readChild(s);
     close(s.master);
     if (WIFEXITED(status)) return WEXITSTATUS(status);

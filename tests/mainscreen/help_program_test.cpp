@@ -149,6 +149,25 @@ TEST(HelpCommands, TheManualRunsOnTheTextScreenAndTheSongComesBack) {
     EXPECT_TRUE(editorBack == editor);
 }
 
+// The script ends while KORVADOC shows the manual: KORVADOC is hung up, the song comes back,
+// and then KORVA quits as asked.
+TEST(HelpCommands, AQuitWhileTheManualIsShownEndsBothPrograms) {
+    KorvaRunner korva = preparedRunner("manual-quit");
+    writeBytes(korva.folder() / "FIXTURE.PNO", songFile({{{60, 0, false}}, {}}));
+    const char* bin = std::getenv("KORVA_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    fs::create_symlink(fs::path(bin) / "korvadoc", korva.folder() / "KORVADOC.EXE");
+    const std::string script =
+        std::string(kStartUp) + kOpenOnlySong + "key F1\nwait 1500\nsnapshot manual.png\nend\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const Snapshot manual(korva.folder() / "manual.png");
+    ASSERT_TRUE(manual.ok());
+    EXPECT_EQ(manual.colourAt(2, 14 * 12 + 2), kCyan);
+    EXPECT_FALSE(fs::exists(korva.folder() / "KORVA$$2.TMP"));
+    EXPECT_FALSE(fs::exists(korva.folder() / "HELPSWAP.PNO"));
+}
+
 TEST(HelpCommands, ThePlayersThreeDimensionalKeyboardComesBackAfterTheManual) {
     KorvaRunner korva = preparedRunner("manual-3d");
     fakeViewer(korva, "exit 0");
