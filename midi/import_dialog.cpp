@@ -5,6 +5,7 @@
 
 #include "core/far_list.h"
 #include "core/hooks.h"
+#include "help/text_viewer.h"
 #include "midi/audition_image.h"
 #include "midi/dialog_state.h"
 #include "midi/import_command.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kLeft = 115, kTop = 45, kRight = kLeft + 455, kBottom = kTop + 225;
 constexpr int16_t kHelpContext = 12;
+// The track list's window, right of the track fields.
+constexpr int kTrackListLeft = 290, kTrackListTop = 65;
 constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 
 const char* const kClefTexts[3] = {"Treble", "Bass", "Both"};
@@ -102,9 +105,9 @@ class ImportDialog {
 
   private:
     void draw();
-    // The list of tracks for a clef's field; it needs the text viewer, which this program does
-    // not have yet, so the field keeps its value.
-    void chooseFromList(SpinField& field) { field.draw(); }
+    // The list of tracks for a clef's field in the text viewer, beside the track fields; the
+    // line chosen is the track number.
+    void chooseFromList(SpinField& field, const char* title);
     // The work file, the file opened again for listening and the track selection; false
     // (the reason shown) when one of them is missing.
     bool prepare();
@@ -145,6 +148,18 @@ void ImportDialog::draw() {
     play_.draw();
     playAll_.draw();
     new_.draw();
+}
+
+void ImportDialog::chooseFromList(SpinField& field, const char* title) {
+    TextViewerSpec list = kChoiceViewer;
+    list.x = kTrackListLeft;
+    list.y = kTrackListTop;
+    list.maxLines = scan_.trackCount();
+    list.title = title;
+    char text[kViewerLineLength + 1] = "";
+    int16_t line = static_cast<int16_t>(field.number());
+    if (viewTextFile(list, kTrackListFile, text, sizeof text, line) == 0) field.setNumber(line);
+    field.draw();
 }
 
 void ImportDialog::takeSettings() {
@@ -231,9 +246,9 @@ int ImportDialog::run() {
         for (;;) {
             waitEvent();
             if (dispatch(treble_) != 0) {
-                if (treble_.lastResult == 2) chooseFromList(treble_);
+                if (treble_.lastResult == 2) chooseFromList(treble_, "Treble Clef Track");
             } else if (dispatch(bass_) != 0) {
-                if (bass_.lastResult == 2) chooseFromList(bass_);
+                if (bass_.lastResult == 2) chooseFromList(bass_, "Bass Clef Track");
             } else if (dispatch(from_) != 0 || dispatch(to_) != 0 || dispatch(clef_) != 0 ||
                        dispatch(noteOn_) != 0 || dispatch(duration_) != 0) {
                 continue;

@@ -26,8 +26,10 @@ bool pumping = false;
 [[maybe_unused]] const bool pumpInstalled = (setClockEventPump(pumpEvents), true);
 bool inBreakHandler = false;
 bool inQuitHandler = false;
+int requestsHeld = 0;
 
 void runRequestedHandlers() {
+    if (requestsHeld > 0) return;
     if (!inBreakHandler && breakRequested.exchange(false)) {
         if (breakHandler) {
             inBreakHandler = true;
@@ -68,6 +70,14 @@ void setBreakHandler(void (*handler)()) {
 
 void setQuitHandler(void (*handler)(QuitReason reason)) {
     quitHandler = handler;
+}
+
+void holdRequests(bool hold) {
+    requestsHeld += hold ? 1 : -1;
+}
+
+bool quitRequestWaiting() {
+    return quitRequested.load() >= 0;
 }
 
 void hostRequestBreak() {

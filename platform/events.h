@@ -17,6 +17,11 @@ void setBreakHandler(void (*handler)());
 // main thread at the next pump. Without a handler the request is ignored.
 void setQuitHandler(void (*handler)(QuitReason reason));
 
+// While held (holds nest), break and quit requests wait instead of reaching their handlers: for
+// a command that must not be cut short, such as one that has the song on disk meanwhile. The
+// text mode holds them too, and hangs up its child on a quit.
+void holdRequests(bool hold);
+
 // Installs SIGINT, SIGTERM and SIGHUP handlers that turn into the requests above.
 void installSignalHandlers();
 

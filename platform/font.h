@@ -7,5 +7,7 @@
 namespace platform {
 
 extern const uint8_t kFont8x8[256][8];
+// The text mode's font: the same code page in glyphs of fourteen rows.
+extern const uint8_t kFont8x14[256][14];
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "core/far_list.h"
 #include "shell/actions.h"
+#include "shell/help_links.h"
 #include "shell/modes.h"
 #include "ui/input.h"
 #include "ui/sprite.h"
@@ -238,7 +239,7 @@ void createTutorBar(MainControls& c) {
 void createLeftPanel(MainControls& c) {
     c.hotKeyButton = PushButton({.bounds = {2, 8, 103, 28},
                                  .caption = "(?)Hot-Key",
-                                 .action = shellActions::pending,
+                                 .action = shellActions::hotKeys,
                                  .key = '?'});
     c.viewLeft = SpriteButton(
         {.bounds = {2, 8, 52, 28}, .action = shellActions::previousKeyboardView, .key = 'L'},
@@ -282,7 +283,7 @@ void createFunctionKeys(MainControls& c) {
         ButtonAction action;
     };
     const Key keys[8] = {
-        {"F1     ", "Help", kScanF1, shellActions::pending},
+        {"F1     ", "Help", kScanF1, shellActions::documentation},
         {"F2     ", "Save", kScanF2, shellActions::saveSong},
         {"F3     ", "File", kScanF3, shellActions::fileFunctions},
         {"F4      ", "Stats", kScanF4, shellActions::pending},

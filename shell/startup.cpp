@@ -15,7 +15,11 @@
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
 #include "shell/controls.h"
+<<<<<<< HEAD
 #include "shell/entry_links.h"
+=======
+#include "shell/help_links.h"
+>>>>>>> help-viewer
 #include "shell/main_loop.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
@@ -74,6 +78,13 @@ void showStartupBanner() {
     }
 }
 
+// The start-up picture stays up for at least three seconds.
+void waitForPicture() {
+    while (platform::dosCalendarTime() < startTime + 3) platform::idle();
+}
+
+}  // namespace
+
 void setUpMouse() {
     mouseReset();
     doubleClickTicks = 6;
@@ -82,13 +93,6 @@ void setUpMouse() {
     mouseSetRangeX(0, screen.maxX - 8);
     mouseSetRangeY(0, screen.maxY - 8);
 }
-
-// The start-up picture stays up for at least three seconds.
-void waitForPicture() {
-    while (platform::dosCalendarTime() < startTime + 3) platform::idle();
-}
-
-}  // namespace
 
 void runProgram(int argc, const char* const* argv) {
     startupPhase = 0;
@@ -119,7 +123,11 @@ void runProgram(int argc, const char* const* argv) {
     createControls();
     buildDialogButtons();
     linkScreens();
+<<<<<<< HEAD
     linkEntryWindow();
+=======
+    linkHelp();
+>>>>>>> help-viewer
     linkPlayback();
     linkMidiImport();
     linkScoreElementCommands();
@@ -170,6 +178,7 @@ void shutDown(const char* text) {
         unlinkMidiImport();
         unlinkEntryWindow();
         unlinkScreens();
+        unlinkHelp();
         freeControls();
     }
     if (startupPhase >= 2) {

@@ -10,3 +10,6 @@
 
 // Fills the program-wide hook table with the shell's functions.
 void installProgramHooks();
+
+// The mouse reset, its double-click time and its ranges (start-up, back from text mode).
+void setUpMouse();

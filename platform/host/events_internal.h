@@ -7,4 +7,7 @@ namespace platform {
 // delivered with its US character.
 void flushPendingHostKey();
 
+// A quit was requested and waits for its handler.
+bool quitRequestWaiting();
+
 }  // namespace platform

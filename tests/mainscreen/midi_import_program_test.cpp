@@ -175,4 +175,32 @@ TEST(MidiImportCommand, AKeyDuringTheNotationAsksAndCancelDiscardsTheImport) {
     EXPECT_TRUE(after.sameAs(empty, 104, 8, 576, 216));
 }
 
+
+// '?' in a track field lists the tracks in the text viewer; the line chosen is the track.
+TEST(MidiImportCommand, TrackListsChooseTheTracks) {
+    KorvaRunner korva = preparedRunner("import-track-list");
+    writeBytes(korva.folder() / "TWOTRACK.MID",
+               readBytes(sourceFile("tests/midi/fixtures/TWOTRACK.MID")));
+    const std::string script =
+        std::string(kStartUp) + kImportMidi +
+        // Treble: the list from track 1, one line down, Enter. Bass: from track 2, one up.
+        "key r\nwait 100\nkey ?\nwait 300\nkey Down\nwait 100\nsnapshot treble-list.png\n"
+        "key Enter\nwait 300\n"
+        "key b\nwait 100\nkey ?\nwait 300\nkey Up\nwait 100\nkey Enter\nwait 300\n"
+        // OK imports.
+        "key Enter\nwait 1000\n"
+        "key F2\nwait 500\n" +
+        typed("SONG.PNO") + "key Enter\nwait 300\nkey Enter\nwait 500\nend\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const Snapshot list(korva.folder() / "treble-list.png");
+    ASSERT_TRUE(list.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(list, "midi-track-list"));
+    const std::string saved = shell(korva, "\"$KORVATOOL\" dump SONG.PNO");
+    const std::string tool = shell(korva,
+                                   "\"$KORVATOOL\" import TWOTRACK.MID TOOL.PNO --treble 2 "
+                                   "--bass 1 && \"$KORVATOOL\" dump TOOL.PNO");
+    EXPECT_EQ(saved, tool);
+}
+
 }  // namespace midi_import_program_test

@@ -18,23 +18,29 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-void readGlyphs(const std::vector<uint8_t>& bytes, size_t at, size_t count, PsfFont& font) {
+template <int Rows>
+void readGlyphs(const std::vector<uint8_t>& bytes, size_t at, size_t count, PsfFontOf<Rows>& font) {
     font.glyphs.resize(count);
-    for (size_t g = 0; g < count; ++g) std::memcpy(font.glyphs[g].data(), &bytes[at + g * 8], 8);
+    for (size_t g = 0; g < count; ++g)
+        std::memcpy(font.glyphs[g].data(), &bytes[at + g * Rows], Rows);
 }
 
 // A code point that several glyphs claim keeps the first.
-void claim(PsfFont& font, uint32_t codePoint, int glyph) {
-    font.glyphOf.emplace(codePoint, glyph);
+void claim(std::map<uint32_t, int>& glyphOf, uint32_t codePoint, int glyph) {
+    glyphOf.emplace(codePoint, glyph);
 }
 
-bool parsePsf1(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& error) {
+template <int Rows>
+bool parsePsf1(const std::vector<uint8_t>& bytes, PsfFontOf<Rows>& font, std::string& error) {
     if (bytes.size() < 4) return error = "PSF1 header cut short", false;
     const int mode = bytes[2];
     const int height = bytes[3];
-    if (height != 8) return error = "glyphs are " + std::to_string(height) + " rows, not 8", false;
+    if (height != Rows)
+        return error =
+                   "glyphs are " + std::to_string(height) + " rows, not " + std::to_string(Rows),
+               false;
     const size_t count = (mode & kPsf1Has512) ? 512 : 256;
-    const size_t tableAt = 4 + count * 8;
+    const size_t tableAt = 4 + count * Rows;
     if (bytes.size() < tableAt) return error = "glyph data cut short", false;
     readGlyphs(bytes, 4, count, font);
     if (!(mode & (kPsf1HasTable | kPsf1HasSequences))) return error = "no Unicode table", false;
@@ -47,7 +53,7 @@ bool parsePsf1(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
             at += 2;
             if (value == 0xFFFF) break;
             if (value == 0xFFFE) inSequence = true;
-            if (!inSequence) claim(font, value, static_cast<int>(g));
+            if (!inSequence) claim(font.glyphOf, value, static_cast<int>(g));
         }
     }
     return true;
@@ -70,7 +76,8 @@ size_t decodeUtf8(const std::vector<uint8_t>& bytes, size_t at, size_t end, uint
     return length;
 }
 
-bool parsePsf2(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& error) {
+template <int Rows>
+bool parsePsf2(const std::vector<uint8_t>& bytes, PsfFontOf<Rows>& font, std::string& error) {
     if (bytes.size() < 32) return error = "PSF2 header cut short", false;
     const uint32_t headerSize = le32(bytes, 8);
     const uint32_t flags = le32(bytes, 12);
@@ -78,15 +85,16 @@ bool parsePsf2(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
     const uint32_t charSize = le32(bytes, 20);
     const uint32_t height = le32(bytes, 24);
     const uint32_t width = le32(bytes, 28);
-    if (width != 8 || height != 8 || charSize != 8)
+    if (width != 8 || height != Rows || charSize != Rows)
         return error = "glyphs are " + std::to_string(width) + " x " + std::to_string(height) +
-                       ", not 8 x 8",
+                       ", not 8 x " + std::to_string(Rows),
                false;
-    if (count > 65536 || headerSize > bytes.size() || bytes.size() - headerSize < count * 8ull)
+    if (count > 65536 || headerSize > bytes.size() ||
+        bytes.size() - headerSize < count * 1ull * Rows)
         return error = "glyph data cut short", false;
     readGlyphs(bytes, headerSize, count, font);
     if (!(flags & kPsf2HasTable)) return error = "no Unicode table", false;
-    size_t at = headerSize + count * 8ull;
+    size_t at = headerSize + count * 1ull * Rows;
     for (uint32_t g = 0; g < count; ++g) {
         bool inSequence = false;
         for (;;) {
@@ -105,7 +113,7 @@ bool parsePsf2(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
             const size_t length = decodeUtf8(bytes, at, bytes.size(), cp);
             if (length == 0) return error = "bad UTF-8 in the Unicode table", false;
             at += length;
-            if (!inSequence) claim(font, cp, static_cast<int>(g));
+            if (!inSequence) claim(font.glyphOf, cp, static_cast<int>(g));
         }
     }
     return true;
@@ -113,8 +121,9 @@ bool parsePsf2(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& er
 
 }  // namespace
 
-bool parsePsf(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& error) {
-    font = PsfFont{};
+template <int Rows>
+bool parsePsf(const std::vector<uint8_t>& bytes, PsfFontOf<Rows>& font, std::string& error) {
+    font = PsfFontOf<Rows>{};
     if (bytes.size() >= 2 && std::memcmp(bytes.data(), kPsf1Magic, 2) == 0)
         return parsePsf1(bytes, font, error);
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), kPsf2Magic, 4) == 0)
@@ -123,7 +132,8 @@ bool parsePsf(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& err
     return false;
 }
 
-bool loadPsf(const std::string& path, PsfFont& font, std::string& error) {
+template <int Rows>
+bool loadPsf(const std::string& path, PsfFontOf<Rows>& font, std::string& error) {
     gzFile file = gzopen(path.c_str(), "rb");  // reads plain files unchanged too
     if (!file) {
         error = "cannot open the file";
@@ -142,5 +152,10 @@ bool loadPsf(const std::string& path, PsfFont& font, std::string& error) {
     }
     return parsePsf(bytes, font, error);
 }
+
+template bool parsePsf<8>(const std::vector<uint8_t>&, PsfFontOf<8>&, std::string&);
+template bool parsePsf<14>(const std::vector<uint8_t>&, PsfFontOf<14>&, std::string&);
+template bool loadPsf<8>(const std::string&, PsfFontOf<8>&, std::string&);
+template bool loadPsf<14>(const std::string&, PsfFontOf<14>&, std::string&);
 
 }  // namespace fontgen

@@ -1,4 +1,5 @@
-// 8 x 8 console fonts in PSF1 or PSF2 format (gzip-compressed or plain) with a Unicode table.
+// Console fonts eight pixels wide (8 x 8 for the surface, 8 x 14 for the text mode) in PSF1 or
+// PSF2 format (gzip-compressed or plain) with a Unicode table.
 #pragma once
 
 #include <array>
@@ -9,17 +10,25 @@
 
 namespace fontgen {
 
-using Glyph = std::array<uint8_t, 8>;  // rows top to bottom, leftmost pixel in bit 7
+// Rows top to bottom, leftmost pixel in bit 7.
+template <int Rows>
+using GlyphOf = std::array<uint8_t, Rows>;
+using Glyph = GlyphOf<8>;
 
-struct PsfFont {
-    std::vector<Glyph> glyphs;
+template <int Rows>
+struct PsfFontOf {
+    std::vector<GlyphOf<Rows>> glyphs;
     std::map<uint32_t, int> glyphOf;  // Unicode code point -> glyph index
 };
+using PsfFont = PsfFontOf<8>;
 
-// Parses the bytes of a PSF file. On failure returns false and says why in error.
-bool parsePsf(const std::vector<uint8_t>& bytes, PsfFont& font, std::string& error);
+// Parses the bytes of a PSF file whose glyphs are Rows high. On failure returns false and
+// says why in error.
+template <int Rows>
+bool parsePsf(const std::vector<uint8_t>& bytes, PsfFontOf<Rows>& font, std::string& error);
 
 // Reads a PSF file, gunzipping it when it is compressed.
-bool loadPsf(const std::string& path, PsfFont& font, std::string& error);
+template <int Rows>
+bool loadPsf(const std::string& path, PsfFontOf<Rows>& font, std::string& error);
 
 }  // namespace fontgen
