@@ -724,6 +724,8 @@ void copyColumnCommand() {
     } else if (const Column* column = currentMeasure()->columns.cursorItem()) {
         theSong->columnClipboard = *column;
     }
+    // The clipboard belongs to no measure: it outlives them all.
+    theSong->columnClipboard.measure = nullptr;
     reportMemory();
 }
 
@@ -742,6 +744,7 @@ void cutColumnCommand() {
     Column* column = measure->columns.cursorItem();
     if (column != nullptr && !column->isEmpty()) {
         theSong->columnClipboard = *column;
+        theSong->columnClipboard.measure = nullptr;
         measure->deleteCurrentColumn();
         if (measure->columns.count == 0) measure->insertColumnFirst(Column());
         measure->dirty = 1;

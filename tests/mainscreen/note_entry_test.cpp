@@ -59,7 +59,7 @@ std::vector<DumpColumn> columnsOf(const std::string& dump) {
     return columns;
 }
 
-[[maybe_unused]] std::vector<int> pitches(const DumpColumn& column) {
+std::vector<int> pitches(const DumpColumn& column) {
     std::vector<int> list;
     for (const DumpNote& note : column.notes) list.push_back(note.pitch);
     return list;
@@ -128,6 +128,110 @@ TEST(NoteEntry, ScaleWithFingersFromTheKeyboard) {
         EXPECT_EQ(columns[i].notes[0].duration, 5) << i;
     }
     EXPECT_TRUE(columns[8].notes.empty());
+}
+
+// The window's left edge in a snapshot: its mode-word band starts 88 pixels right of it.
+int windowLeftIn(const Snapshot& shot) {
+    for (int x = 104; x < 560; ++x)
+        if (shot.count(x, 10, x + 15, 10, 1) == 16) return x - 88;
+    return -1;
+}
+
+// Clicks of the tool panel: the note bar's eighth, the "Rest" switch, the quarter rest.
+const char* const kChooseEighth = "click left 593 194\nwait 300\n";
+const char* const kShowRests = "click left 609 268\nwait 300\n";
+const char* const kQuarterRest = "click left 593 194\nwait 300\n";
+
+TEST(NoteEntry, ChordTieTripletAndRestFromTheKeyboard) {
+    KorvaRunner korva = preparedRunner("elements");
+    writeBytes(korva.folder() / "TWO.PNO", songFile({{}, {}}));
+    std::string script = std::string(kStartUp) + kOpenOnlySong +
+                         // C4 D4 G4: the second's upper head stands beside the stem.
+                         keyLines({"Enter", "c", "Space", "d", "Space", "g", "g", "Space"}) +
+                         "snapshot chord-window.png\n" + keyLines({"Enter"}) +
+                         "snapshot chord.png\n" + keyLines({"Right"}) +
+                         // C4 tied over the bar line to C4.
+                         keyLines({"Enter", "c", "Space", "x", "Enter", "Right", "Right"}) +
+                         keyLines({"Enter", "c", "Space", "Enter", "Right"}) +
+                         // Three eighth notes E4 in a triplet.
+                         kChooseEighth;
+    for (int i = 0; i < 3; ++i) script += keyLines({"Enter", "e", "Space", "#", "Enter", "Right"});
+    // C5 with a quarter rest above it.
+    script += keyLines({"Enter", "c", "c", "Space"}) + kShowRests + kQuarterRest +
+              "snapshot rest-window.png\n" + keyLines({"Enter"}) + saveAs("NOTES.PNO") + "end\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+
+    const auto [chordWindow, chord, restWindow] =
+        readSnapshots(korva.folder(), {"chord-window.png", "chord.png", "rest-window.png"});
+    ASSERT_TRUE(chordWindow.ok() && chord.ok() && restWindow.ok()) << run.errors;
+    // In the window the D4 head stands at the entry column in the space below line 10, and the
+    // C4 head beside it on the right (a second), on its ledger line 11.
+    const int left = windowLeftIn(chordWindow);
+    ASSERT_GT(left, 0);
+    EXPECT_GT(chordWindow.count(left + 49, 89, left + 56, 93, kBlack), 20);
+    EXPECT_EQ(chordWindow.count(left + 49, 97, left + 56, 100, kBlack), 0);
+    EXPECT_GT(chordWindow.count(left + 58, 97, left + 65, 99, kBlack), 15);
+    EXPECT_EQ(chordWindow.count(left + 58, 89, left + 65, 92, kBlack), 0);
+    // G4's head on line 9.
+    EXPECT_GT(chordWindow.count(left + 49, 77, left + 56, 83, kBlack), 20);
+    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "NOTES.PNO"));
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_EQ(pitches(c[0]), (std::vector<int>{67, 62, 60}));
+    ASSERT_EQ(pitches(c[1]), std::vector<int>{60});
+    EXPECT_EQ(c[1].notes[0].tie, 1);
+    EXPECT_TRUE(c[2].notes.empty());
+    EXPECT_EQ(c[3].measure, 2);
+    ASSERT_EQ(pitches(c[3]), std::vector<int>{60});
+    EXPECT_EQ(c[3].notes[0].tie, 0);
+    for (int i = 4; i < 7; ++i) {
+        ASSERT_EQ(pitches(c[i]), std::vector<int>{64}) << i;
+        EXPECT_EQ(c[i].notes[0].duration, 3) << i;
+        EXPECT_EQ(c[i].flags & 1, 1) << i;
+    }
+    ASSERT_EQ(pitches(c[7]), (std::vector<int>{128, 72}));
+    EXPECT_EQ(c[7].notes[0].duration, 5);
+    EXPECT_TRUE(c[8].notes.empty());
+}
+
+TEST(NoteEntry, ChordFromMidiInput) {
+    KorvaRunner korva = preparedRunner("midi-chord");
+    const std::string script = std::string(kStartUp) + keyLines({"Enter"}) +
+                               "midi 90 3C 64\nwait 50\nmidi 80 3C 00\nwait 50\n"
+                               "midi 90 40 64\nwait 50\nmidi 90 43 50\nwait 50\n"
+                               "midi 90 30 64\nwait 50\nmidi 90 30 00\nwait 50\n"
+                               "midi 90 30 64\nwait 50\n" +  // on, off, on: toggled out again
+                               "snapshot midi.png\n" +
+                               keyLines({"Enter"}) + saveAs("MIDI.PNO") + "end\n";
+    KorvaRun run = korva.run({"-mpu"}, script, {"KORVA_MIDI=loop"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "MIDI.PNO"));
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(pitches(c[0]), (std::vector<int>{67, 64, 60}));
+}
+
+TEST(NoteEntry, CutAndPasteAColumnAndUndo) {
+    KorvaRunner korva = preparedRunner("clipboard");
+    const std::string script =
+        std::string(kStartUp) + keyLines({"Enter", "c", "Space", "Enter", "Right"}) +
+        keyLines({"Enter", "d", "Space", "Enter", "Left", "Shift+Del", "Right", "Shift+Ins"}) +
+        "snapshot pasted.png\n" +
+        // Edit the pasted C4 column: take its note away, then Undo brings it back.
+        keyLines({"Enter", "Space"}) + "snapshot removed.png\n" + "click left 256 211\nwait 400\n" +
+        "snapshot undone.png\n" + keyLines({"Esc"}) + saveAs("CLIP.PNO") + "end\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [removed, undone] = readSnapshots(korva.folder(), {"removed.png", "undone.png"});
+    ASSERT_TRUE(removed.ok() && undone.ok()) << run.errors;
+    // The window stands over the pasted column, the second of the measure (its Undo button is
+    // the one clicked); Undo shows the note again.
+    EXPECT_EQ(windowLeftIn(removed), 144);
+    EXPECT_FALSE(removed.sameAs(undone, 144, 8, 231, 216));
+    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "CLIP.PNO"));
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(pitches(c[0]), std::vector<int>{62});
+    EXPECT_EQ(pitches(c[1]), std::vector<int>{60});
+    EXPECT_TRUE(c[2].notes.empty());
 }
 
 }  // namespace
