@@ -234,4 +234,60 @@ TEST(NoteEntry, CutAndPasteAColumnAndUndo) {
     EXPECT_TRUE(c[2].notes.empty());
 }
 
+// Mouse lines; a press waits out the double-click time so that the next one is a new click.
+std::string mouse(const std::string& action, int x, int y) {
+    const bool press = action != "move" && action.rfind("release", 0) != 0;
+    return action + " " + std::to_string(x) + " " + std::to_string(y) + "\nwait " +
+           (press ? "700" : "100") + "\n";
+}
+// The window's buttons from its left edge: Close is the first, the next column the fourth.
+std::string windowButton(int left, int index) {
+    return mouse("click left", left + 112, 8 + 26 + 21 * index + 9) + "wait 300\n";
+}
+
+TEST(NoteEntry, TwoMeasuresWithTheMouse) {
+    KorvaRunner korva = preparedRunner("mouse");
+    writeBytes(korva.folder() / "TWO.PNO", songFile({{}, {}}));
+    constexpr int kNext = 3, kClose = 0;
+    // A double click on the empty column opens the window (left edge 112): C4 placed, dragged
+    // up twice to D4 and right to a dotted quarter.
+    std::string script =
+        std::string(kStartUp) + kOpenOnlySong + mouse("dclick left", 160, 150) +
+        mouse("click left", 170, 96) + mouse("press left", 170, 96) + mouse("move", 170, 91) +
+        mouse("move", 170, 86) + mouse("move", 187, 86) + mouse("release left", 187, 86) +
+        "snapshot first.png\n" + windowButton(112, kNext) +
+        // G4 by a click, on to the measure's empty column and on into measure 2.
+        mouse("click left", 202, 80) + windowButton(144, kNext) + "snapshot empty.png\n" +
+        windowButton(176, kNext) + "snapshot second.png\n";
+    const int left = 216;
+    const int x = left + 58;
+    // B4, A4, G4 placed and swept away with the right button, then F4; Close writes it.
+    script += mouse("click left", x, 72) + mouse("click left", x, 75) + mouse("click left", x, 80) +
+              "snapshot three.png\n" + mouse("press right", x, 72) + mouse("move", x, 75) +
+              mouse("move", x, 80) + mouse("release right", x, 80) + "snapshot swept.png\n" +
+              mouse("click left", x, 83) + windowButton(left, kClose) + saveAs("MOUSE.PNO") +
+              "end\n";
+    KorvaRun run = korva.run({}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [first, empty, second, three, swept] = readSnapshots(
+        korva.folder(), {"first.png", "empty.png", "second.png", "three.png", "swept.png"});
+    ASSERT_TRUE(first.ok() && second.ok() && swept.ok()) << run.errors;
+    EXPECT_EQ(windowLeftIn(first), 112);
+    EXPECT_EQ(windowLeftIn(empty), 176);
+    EXPECT_EQ(windowLeftIn(second), left);
+    // The three heads stood in the window before the sweep and are gone after it.
+    EXPECT_GT(three.count(left + 48, 68, left + 66, 86, kBlack),
+              swept.count(left + 48, 68, left + 66, 86, kBlack) + 60);
+
+    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "MOUSE.PNO"));
+    ASSERT_EQ(c.size(), 5u);
+    ASSERT_EQ(pitches(c[0]), std::vector<int>{62});
+    EXPECT_EQ(c[0].notes[0].duration, 6);
+    EXPECT_EQ(pitches(c[1]), std::vector<int>{67});
+    EXPECT_TRUE(c[2].notes.empty());
+    EXPECT_EQ(c[3].measure, 2);
+    EXPECT_EQ(pitches(c[3]), std::vector<int>{65});
+    EXPECT_TRUE(c[4].notes.empty());
+}
+
 }  // namespace
