@@ -290,4 +290,24 @@ TEST(NoteEntry, TwoMeasuresWithTheMouse) {
     EXPECT_TRUE(c[4].notes.empty());
 }
 
+TEST(NoteEntry, NotesUntilMemoryRunsOutLeaveAWholeSong) {
+    KorvaRunner korva = preparedRunner("memory");
+    std::string script = std::string(kStartUp);
+    const char* const letters[7] = {"c", "d", "e", "f", "g", "a", "b"};
+    for (int i = 0; i < 80; ++i)
+        script += keyLines({"Enter", letters[i % 7], "Space", "Enter", "Right"});
+    script += "snapshot end.png\n" + keyLines({"Esc", "Esc"}) + "snapshot closed.png\n" +
+              saveAs("FULL.PNO") + "end\n";
+    KorvaRun run = korva.run({}, script, {"KORVA_FAR_HEAP_KB=40"});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "FULL.PNO"));
+    // Memory ran out before the eightieth note; what was written is whole: a column per note
+    // and the measure's empty column last.
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_LT(c.size(), 81u);
+    for (std::size_t i = 0; i + 1 < c.size(); ++i) EXPECT_EQ(c[i].notes.size(), 1u) << i;
+    EXPECT_TRUE(c.back().notes.empty());
+}
+
 }  // namespace
