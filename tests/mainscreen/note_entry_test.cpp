@@ -148,8 +148,8 @@ TEST(NoteEntry, ChordTieTripletAndRestFromTheKeyboard) {
     std::string script = std::string(kStartUp) + kOpenOnlySong +
                          // C4 D4 G4: the second's upper head stands beside the stem.
                          keyLines({"Enter", "c", "Space", "d", "Space", "g", "g", "Space"}) +
-                         "snapshot chord-window.png\n" + keyLines({"Enter"}) +
-                         "snapshot chord.png\n" + keyLines({"Right"}) +
+                         "snapshot chord-window.png\n" + keyLines({"Enter", "Right"}) +
+                         "snapshot chord.png\n" +
                          // C4 tied over the bar line to C4.
                          keyLines({"Enter", "c", "Space", "x", "Enter", "Right", "Right"}) +
                          keyLines({"Enter", "c", "Space", "Enter", "Right"}) +
@@ -175,6 +175,8 @@ TEST(NoteEntry, ChordTieTripletAndRestFromTheKeyboard) {
     EXPECT_EQ(chordWindow.count(left + 58, 89, left + 65, 92, kBlack), 0);
     // G4's head on line 9.
     EXPECT_GT(chordWindow.count(left + 49, 77, left + 56, 83, kBlack), 20);
+    // The score draws the written column the same way at its place (column 7, x 160).
+    EXPECT_TRUE(chord.sameAs(chordWindow, 166, 74, 180, 101));
     const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "NOTES.PNO"));
     ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ(pitches(c[0]), (std::vector<int>{67, 62, 60}));
