@@ -561,14 +561,19 @@ void writeInClipboard() {
     entryMode = kEntryInsert;
     theSong->entryColumn = theSong->columnClipboard;
     theSong->entryColumn.measure = measure;
+    writeInEntryColumn();
+}
+
+}  // namespace
+
+void writeInEntryColumn() {
+    if (theSong == nullptr || entryWindowOpen) return;
     entryChanged = 1;
     writeBackEntry(*theSong);
     releaseEntryColumn();
     redrawScore();
     reportMemory();
 }
-
-}  // namespace
 
 int entryWindowLeft() {
     return layout::kScoreLeft + layout::kCellSize * (scoreView.cursorColumn - kNoteColumn);
