@@ -205,6 +205,21 @@ void makeRoom() {
     toggleCursor();
 }
 
+// Insert mode: the current column and the rest of the measure move right of the window, so
+// that the new column is seen going in before them. Closing redraws the score.
+void shiftForInsert() {
+    const int from = layout::kScoreLeft + layout::kCellSize * scoreView.cursorColumn - 8;
+    const int by = kEntryWindowWidth - kNoteColumn * layout::kCellSize + 16;
+    const int width = layout::kScoreDrawRight - from - by;
+    if (from < layout::kScoreLeft || width <= 0) return;
+    viewportScreen();
+    const unsigned size = platform::imageSize(from, kTop, from + width, kBottom);
+    if (size == 0xFFFF) return;
+    std::vector<uint8_t> strip(size);
+    platform::getImage(from, kTop, from + width, kBottom, strip.data());
+    platform::putImage(from + by, kTop, strip.data(), platform::COPY_PUT);
+}
+
 void drawWholeWindow() {
     drawStaffPart();
     drawButtonPart();
@@ -631,6 +646,7 @@ void showEntryWindow() {
     makeRoom();
     prepareEntry(*theSong);
     shownLeft = entryWindowLeft();
+    if (entryMode == kEntryInsert) shiftForInsert();
     viewportScreen();
     underWindow.assign(
         platform::imageSize(shownLeft, kTop, shownLeft + kEntryWindowWidth - 1, kBottom), 0);
@@ -656,7 +672,7 @@ bool closeEntryWindowCommit() {
     restoreTakenNotes(*theSong);
     const bool wrote = writeBackEntry(*theSong);
     releaseEntryColumn();
-    if (wrote) redrawScore();
+    if (wrote || entryMode == kEntryInsert) redrawScore();
     reportMemory();
     return true;
 }

@@ -220,7 +220,10 @@ TEST(NoteEntry, CutAndPasteAColumnAndUndo) {
         "snapshot pasted.png\n" +
         // Edit the pasted C4 column: take its note away, then Undo brings it back.
         keyLines({"Enter", "Space"}) + "snapshot removed.png\n" + "click left 256 211\nwait 400\n" +
-        "snapshot undone.png\n" + keyLines({"Esc"}) + saveAs("CLIP.PNO") + "end\n";
+        "snapshot undone.png\n" + keyLines({"Esc"}) +
+        // Insert before the first column: D4 moves right of the window while E4 goes in.
+        keyLines({"Home", "Ins"}) + "snapshot insert.png\n" + keyLines({"e", "Space", "Enter"}) +
+        saveAs("CLIP.PNO") + "end\n";
     KorvaRun run = korva.run({}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     const auto [removed, undone] = readSnapshots(korva.folder(), {"removed.png", "undone.png"});
@@ -230,10 +233,11 @@ TEST(NoteEntry, CutAndPasteAColumnAndUndo) {
     EXPECT_EQ(windowLeftIn(removed), 144);
     EXPECT_FALSE(removed.sameAs(undone, 144, 8, 231, 216));
     const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "CLIP.PNO"));
-    ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(pitches(c[0]), std::vector<int>{62});
-    EXPECT_EQ(pitches(c[1]), std::vector<int>{60});
-    EXPECT_TRUE(c[2].notes.empty());
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(pitches(c[0]), std::vector<int>{64});
+    EXPECT_EQ(pitches(c[1]), std::vector<int>{62});
+    EXPECT_EQ(pitches(c[2]), std::vector<int>{60});
+    EXPECT_TRUE(c[3].notes.empty());
 }
 
 // Mouse lines; a press waits out the double-click time so that the next one is a new click.
