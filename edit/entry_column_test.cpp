@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/entry_window.h"
+#include "song/spelling.h"
 #include "song/test_support.h"
 
 namespace {
@@ -217,6 +218,28 @@ TEST_F(EntryColumnTest, MidiNoteTogglesItsPitch) {
     EXPECT_TRUE(midiNote(60));
     EXPECT_TRUE(song->entryColumn.isEmpty());
     EXPECT_FALSE(midiNote(20));
+}
+
+TEST_F(EntryColumnTest, TwoNotesAtOnePlaceAreTakenOutToBeMerged) {
+    Column column;
+    column.measure = measure();
+    column.addNote(kTreble, 64, kQuarterNote, kNoChord);
+    column.addPreparedNote(kTreble, spellNote(kTreble, 65, kQuarterNote, 7, kNoChord));  // E#4
+    measure()->columns.toLast();
+    insertColumnBefore(*measure(), column);
+    open(kEntryEdit);
+    EXPECT_EQ(entryMode, kEntryMerge);
+    EXPECT_TRUE(entryTookNotes);
+    EXPECT_EQ(pitchesOf(song->entryColumn, kTreble), std::vector<int>{64});
+    EXPECT_EQ(pitchesOf(*measure()->columns.cursorItem(), kTreble), std::vector<int>{65});
+    // Closed without a change, the note goes back in; closed after moving it, it merges there.
+    restoreTakenNotes(*song);
+    EXPECT_EQ(pitchesOf(*measure()->columns.cursorItem(), kTreble), (std::vector<int>{65, 64}));
+    open(kEntryEdit);
+    entryCursor[kTreble] = {10, true};
+    ASSERT_TRUE(lowerNote());  // E4 down to Eb4
+    EXPECT_TRUE(writeBackEntry(*song));
+    EXPECT_EQ(pitchesOf(*measure()->columns.cursorItem(), kTreble), (std::vector<int>{65, 63}));
 }
 
 TEST_F(EntryColumnTest, PasteWithAnEmptyClipboardDoesNothing) {

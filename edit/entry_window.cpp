@@ -669,8 +669,15 @@ void redrawEntryWindow() {
 bool closeEntryWindowCommit() {
     if (!entryWindowOpen || theSong == nullptr) return false;
     takeDown();
-    restoreTakenNotes(*theSong);
-    const bool wrote = writeBackEntry(*theSong);
+    const bool took = entryTookNotes;
+    bool wrote = writeBackEntry(*theSong);
+    if (!wrote && took) {
+        // The clashing notes taken out were all removed in the window.
+        entryTookNotes = false;
+        takenFromColumn.empty();
+        theSong->setModified(1);
+        wrote = true;
+    }
     releaseEntryColumn();
     if (wrote || entryMode == kEntryInsert) redrawScore();
     reportMemory();
