@@ -242,6 +242,38 @@ TEST_F(EntryColumnTest, TwoNotesAtOnePlaceAreTakenOutToBeMerged) {
     EXPECT_EQ(pitchesOf(*measure()->columns.cursorItem(), kTreble), (std::vector<int>{65, 63}));
 }
 
+TEST_F(EntryColumnTest, ClefWideOperations) {
+    open(kEntryAdd);
+    for (int line : {8, 10, 11}) {  // B4, E4, C4
+        cursorAt(line, true);
+        ASSERT_TRUE(toggleNote());
+    }
+    // Shift+Up and Shift+Down find the neighbouring notes.
+    cursorAt(9, false);
+    EXPECT_TRUE(cursorToNoteAbove());
+    EXPECT_EQ(entryCursor[kTreble], (StaffPosition{8, true}));
+    EXPECT_TRUE(cursorToNoteBelow());
+    EXPECT_EQ(entryCursor[kTreble], (StaffPosition{10, true}));
+    // Tie all follows the first note; Longer all gives every note the first one's length + 1.
+    EXPECT_TRUE(toggleTieAll());
+    song->entryColumn.notes[kTreble].forEach([](const Note* n) { EXPECT_TRUE(n->tie()); });
+    ASSERT_TRUE(shorterNote());  // E4 an eighth shorter than the others
+    EXPECT_TRUE(longerAll());
+    song->entryColumn.notes[kTreble].forEach(
+        [](const Note* n) { EXPECT_EQ(n->duration, kDottedQuarter); });
+    // The triplet flag is the entry clef's.
+    EXPECT_TRUE(toggleTriplet());
+    EXPECT_TRUE(song->entryColumn.triplet(kTreble));
+    EXPECT_FALSE(song->entryColumn.triplet(kBass));
+    // A sharp entered and then the clef cleared: the accidental state is back to the key's.
+    cursorAt(9, false);
+    entryAccidentals.table[kTreble][65] = kSharp;
+    ASSERT_TRUE(toggleNote());
+    EXPECT_TRUE(clearEntryClef());
+    EXPECT_TRUE(song->entryColumn.isEmpty());
+    EXPECT_EQ(cursorPitch(), 65);
+}
+
 TEST_F(EntryColumnTest, PasteWithAnEmptyClipboardDoesNothing) {
     addColumn({60});
     pasteColumnCommand();
