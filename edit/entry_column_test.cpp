@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/entry_window.h"
+#include "song/spelling.h"
 #include "song/test_support.h"
 
 namespace {
@@ -217,6 +218,60 @@ TEST_F(EntryColumnTest, MidiNoteTogglesItsPitch) {
     EXPECT_TRUE(midiNote(60));
     EXPECT_TRUE(song->entryColumn.isEmpty());
     EXPECT_FALSE(midiNote(20));
+}
+
+TEST_F(EntryColumnTest, TwoNotesAtOnePlaceAreTakenOutToBeMerged) {
+    Column column;
+    column.measure = measure();
+    column.addNote(kTreble, 64, kQuarterNote, kNoChord);
+    column.addPreparedNote(kTreble, spellNote(kTreble, 65, kQuarterNote, 7, kNoChord));  // E#4
+    measure()->columns.toLast();
+    insertColumnBefore(*measure(), column);
+    open(kEntryEdit);
+    EXPECT_EQ(entryMode, kEntryMerge);
+    EXPECT_TRUE(entryTookNotes);
+    EXPECT_EQ(pitchesOf(song->entryColumn, kTreble), std::vector<int>{64});
+    EXPECT_EQ(pitchesOf(*measure()->columns.cursorItem(), kTreble), std::vector<int>{65});
+    // Closed without a change, the note goes back in; closed after moving it, it merges there.
+    restoreTakenNotes(*song);
+    EXPECT_EQ(pitchesOf(*measure()->columns.cursorItem(), kTreble), (std::vector<int>{65, 64}));
+    open(kEntryEdit);
+    entryCursor[kTreble] = {10, true};
+    ASSERT_TRUE(lowerNote());  // E4 down to Eb4
+    EXPECT_TRUE(writeBackEntry(*song));
+    EXPECT_EQ(pitchesOf(*measure()->columns.cursorItem(), kTreble), (std::vector<int>{65, 63}));
+}
+
+TEST_F(EntryColumnTest, ClefWideOperations) {
+    open(kEntryAdd);
+    for (int line : {8, 10, 11}) {  // B4, E4, C4
+        cursorAt(line, true);
+        ASSERT_TRUE(toggleNote());
+    }
+    // Shift+Up and Shift+Down find the neighbouring notes.
+    cursorAt(9, false);
+    EXPECT_TRUE(cursorToNoteAbove());
+    EXPECT_EQ(entryCursor[kTreble], (StaffPosition{8, true}));
+    EXPECT_TRUE(cursorToNoteBelow());
+    EXPECT_EQ(entryCursor[kTreble], (StaffPosition{10, true}));
+    // Tie all follows the first note; Longer all gives every note the first one's length + 1.
+    EXPECT_TRUE(toggleTieAll());
+    song->entryColumn.notes[kTreble].forEach([](const Note* n) { EXPECT_TRUE(n->tie()); });
+    ASSERT_TRUE(shorterNote());  // E4 an eighth shorter than the others
+    EXPECT_TRUE(longerAll());
+    song->entryColumn.notes[kTreble].forEach(
+        [](const Note* n) { EXPECT_EQ(n->duration, kDottedQuarter); });
+    // The triplet flag is the entry clef's.
+    EXPECT_TRUE(toggleTriplet());
+    EXPECT_TRUE(song->entryColumn.triplet(kTreble));
+    EXPECT_FALSE(song->entryColumn.triplet(kBass));
+    // A sharp entered and then the clef cleared: the accidental state is back to the key's.
+    cursorAt(9, false);
+    entryAccidentals.table[kTreble][65] = kSharp;
+    ASSERT_TRUE(toggleNote());
+    EXPECT_TRUE(clearEntryClef());
+    EXPECT_TRUE(song->entryColumn.isEmpty());
+    EXPECT_EQ(cursorPitch(), 65);
 }
 
 TEST_F(EntryColumnTest, PasteWithAnEmptyClipboardDoesNothing) {

@@ -205,6 +205,21 @@ void makeRoom() {
     toggleCursor();
 }
 
+// Insert mode: the current column and the rest of the measure move right of the window, so
+// that the new column is seen going in before them. Closing redraws the score.
+void shiftForInsert() {
+    const int from = layout::kScoreLeft + layout::kCellSize * scoreView.cursorColumn - 8;
+    const int by = kEntryWindowWidth - kNoteColumn * layout::kCellSize + 16;
+    const int width = layout::kScoreDrawRight - from - by;
+    if (from < layout::kScoreLeft || width <= 0) return;
+    viewportScreen();
+    const unsigned size = platform::imageSize(from, kTop, from + width, kBottom);
+    if (size == 0xFFFF) return;
+    std::vector<uint8_t> strip(size);
+    platform::getImage(from, kTop, from + width, kBottom, strip.data());
+    platform::putImage(from + by, kTop, strip.data(), platform::COPY_PUT);
+}
+
 void drawWholeWindow() {
     drawStaffPart();
     drawButtonPart();
@@ -561,14 +576,19 @@ void writeInClipboard() {
     entryMode = kEntryInsert;
     theSong->entryColumn = theSong->columnClipboard;
     theSong->entryColumn.measure = measure;
+    writeInEntryColumn();
+}
+
+}  // namespace
+
+void writeInEntryColumn() {
+    if (theSong == nullptr || entryWindowOpen) return;
     entryChanged = 1;
     writeBackEntry(*theSong);
     releaseEntryColumn();
     redrawScore();
     reportMemory();
 }
-
-}  // namespace
 
 int entryWindowLeft() {
     return layout::kScoreLeft + layout::kCellSize * (scoreView.cursorColumn - kNoteColumn);
@@ -626,6 +646,7 @@ void showEntryWindow() {
     makeRoom();
     prepareEntry(*theSong);
     shownLeft = entryWindowLeft();
+    if (entryMode == kEntryInsert) shiftForInsert();
     viewportScreen();
     underWindow.assign(
         platform::imageSize(shownLeft, kTop, shownLeft + kEntryWindowWidth - 1, kBottom), 0);
@@ -648,10 +669,17 @@ void redrawEntryWindow() {
 bool closeEntryWindowCommit() {
     if (!entryWindowOpen || theSong == nullptr) return false;
     takeDown();
-    restoreTakenNotes(*theSong);
-    const bool wrote = writeBackEntry(*theSong);
+    const bool took = entryTookNotes;
+    bool wrote = writeBackEntry(*theSong);
+    if (!wrote && took) {
+        // The clashing notes taken out were all removed in the window.
+        entryTookNotes = false;
+        takenFromColumn.empty();
+        theSong->setModified(1);
+        wrote = true;
+    }
     releaseEntryColumn();
-    if (wrote) redrawScore();
+    if (wrote || entryMode == kEntryInsert) redrawScore();
     reportMemory();
     return true;
 }
@@ -724,6 +752,8 @@ void copyColumnCommand() {
     } else if (const Column* column = currentMeasure()->columns.cursorItem()) {
         theSong->columnClipboard = *column;
     }
+    // The clipboard belongs to no measure: it outlives them all.
+    theSong->columnClipboard.measure = nullptr;
     reportMemory();
 }
 
@@ -742,6 +772,7 @@ void cutColumnCommand() {
     Column* column = measure->columns.cursorItem();
     if (column != nullptr && !column->isEmpty()) {
         theSong->columnClipboard = *column;
+        theSong->columnClipboard.measure = nullptr;
         measure->deleteCurrentColumn();
         if (measure->columns.count == 0) measure->insertColumnFirst(Column());
         measure->dirty = 1;

@@ -37,6 +37,12 @@ void undoEntryWindow();
 // Redraws the window over the score where the current column now stands.
 void redrawEntryWindow();
 
+// With the window closed: writes theSong->entryColumn (filled by the caller, its owner the
+// current measure) into the measure as Close and commit does in entryMode (Insert puts it
+// before the current column), empties it, redraws the score and reports a shortage of memory.
+// The column clipboard's Paste and the chord write-in use it.
+void writeInEntryColumn();
+
 // Clef switch: the window (when open) shows the other clef.
 void switchEntryClef();
 // Runs one note operation on the open window with everything it redraws; nothing when closed.

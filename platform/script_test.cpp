@@ -15,6 +15,7 @@
 #include "platform/events.h"
 #include "platform/host/bios_internal.h"
 #include "platform/host/clock_internal.h"
+#include "platform/host/midi_host/midi_host.h"
 #include "platform/machine_settings.h"
 #include "platform/mouse.h"
 #include "tests/support/scratch_folder.h"
@@ -43,6 +44,9 @@ const ErrorCase kErrors[] = {
     {"snapshot", "line 1: 'snapshot' needs a file name"},
     {"end now", "line 1: 'end' needs no arguments"},
     {"type", "line 1: 'type' needs a text"},
+    {"midi", "line 1: 'midi' needs bytes in hexadecimal"},
+    {"midi 90 3G 64", "line 1: 'midi' needs bytes in hexadecimal such as 90 3C 64"},
+    {"midi 90 100", "line 1: 'midi' needs bytes in hexadecimal such as 90 3C 64"},
     {"type \xE2\x82\xAC", "line 1: 'type' cannot type a character of the text"},
 };
 
@@ -190,6 +194,20 @@ TEST_F(ScriptRun, KeysArriveInOrderWithTheirModifiersHeldWhileDelivered) {
     EXPECT_EQ(shifts,
               (std::vector<uint8_t>{0, kLeftShift, kLeftShift, 0, kLeftShift, kAlt, kCtrl, 0}));
     EXPECT_EQ(biosShiftState(), 0);
+}
+
+std::vector<uint8_t> receivedMidi;
+
+TEST_F(ScriptRun, MidiBytesArriveAtTheInputAsFromAKeyboard) {
+    ASSERT_TRUE(openMidiHost("loop"));
+    receivedMidi.clear();
+    const MidiReceiver receiver = [](uint8_t byte) { receivedMidi.push_back(byte); };
+    addMidiReceiver(receiver);
+    load("midi 90 3c 64\nmidi 80 3C 0\nend\n");
+    runUntilQuit();
+    removeMidiReceiver(receiver);
+    closeMidiHost();
+    EXPECT_EQ(receivedMidi, (std::vector<uint8_t>{0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00}));
 }
 
 TEST_F(ScriptRun, WaitHoldsTheNextCommandUntilTheClockHasMoved) {
