@@ -44,8 +44,8 @@ int Measure::insertColumnAtBeat(const Column& column, Rational t) {
     if (column.isEmpty()) return 0;
     Rational h;
     columns.toFirst();
-    while (columns.cursor != nullptr) {
-        h = beatPosition(*this);
+    for (BeatWalk walk(*this); columns.cursor != nullptr; walk.next()) {
+        h = walk.position();
         if (h == Rational(0) || !(t > h) || columns.cursorIsLast()) break;
         columns.toNext();
     }
