@@ -176,7 +176,7 @@ int writeMidiExportFile(Song& song, const char* dosPath) {
     }
     DosFileOutput out(file.file());
     int result = writeMidiExport(song, out);
-    if (!file.commit(result != 0 || out.failed())) {
+    if (!file.commit(result != 0 || !out.flush())) {
         if (result == 0) programHooks.showMessage(kWriteError);
         return 1;
     }

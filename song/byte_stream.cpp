@@ -64,6 +64,11 @@ void ByteOutput::bytes(const void* source, std::size_t count) {
     if (writeRaw(source, count) < count) failed_ = true;
 }
 
+bool ByteOutput::flush() {
+    if (!failed_ && !flushRaw()) failed_ = true;
+    return !failed_;
+}
+
 std::size_t MemoryOutput::writeRaw(const void* source, std::size_t count) {
     auto* from = static_cast<const uint8_t*>(source);
     data.insert(data.end(), from, from + count);
@@ -71,5 +76,21 @@ std::size_t MemoryOutput::writeRaw(const void* source, std::size_t count) {
 }
 
 std::size_t DosFileOutput::writeRaw(const void* source, std::size_t count) {
-    return file_.write(source, count);
+    if (count <= sizeof buffer_ - filled_) {
+        std::memcpy(buffer_ + filled_, source, count);
+        filled_ += count;
+        return count;
+    }
+    if (!flushRaw()) return 0;
+    // Large writes go straight through; small ones start a new block.
+    if (count >= sizeof buffer_) return file_.write(source, count);
+    std::memcpy(buffer_, source, count);
+    filled_ = count;
+    return count;
+}
+
+bool DosFileOutput::flushRaw() {
+    std::size_t pending = filled_;
+    filled_ = 0;
+    return pending == 0 || file_.write(buffer_, pending) == pending;
 }

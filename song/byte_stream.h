@@ -62,10 +62,14 @@ class ByteOutput {
     void byte(uint8_t value) { bytes(&value, 1); }
     void word(int16_t value);
     void bytes(const void* source, std::size_t count);
+    // Hands on whatever the stream still holds; false when anything failed. A writer calls it
+    // before it closes the file.
+    bool flush();
     bool failed() const { return failed_; }
 
   protected:
     virtual std::size_t writeRaw(const void* source, std::size_t count) = 0;
+    virtual bool flushRaw() { return true; }
 
   private:
     bool failed_ = false;
@@ -79,13 +83,18 @@ class MemoryOutput : public ByteOutput {
     std::size_t writeRaw(const void* source, std::size_t count) override;
 };
 
+// Collects small writes into blocks for the file; nothing reaches it before the block is full
+// or flush() is called.
 class DosFileOutput : public ByteOutput {
   public:
     explicit DosFileOutput(platform::DosFile& file) : file_(file) {}
 
   protected:
     std::size_t writeRaw(const void* source, std::size_t count) override;
+    bool flushRaw() override;
 
   private:
     platform::DosFile& file_;
+    uint8_t buffer_[4096];
+    std::size_t filled_ = 0;
 };
