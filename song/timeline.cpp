@@ -24,20 +24,29 @@ bool startsTripletGroup(const FarListNode* node, int32_t remaining, int clef) {
     return found == 2;
 }
 
-constexpr int64_t lengthUnits(int type) {
-    Rational length = durationLength(type);
-    return length.num * ClefLine::kUnitsPerWhole / length.den;
-}
+struct LengthUnits {
+    int64_t of[kDurationTypes] = {};
+    bool exact = true;
+};
 
-constexpr bool unitsAreExact() {
+constexpr LengthUnits makeLengthUnits() {
+    LengthUnits units;
     for (int type = 0; type < kDurationTypes; ++type) {
         Rational length = durationLength(type);
-        if (length.num * ClefLine::kUnitsPerWhole % length.den != 0 || lengthUnits(type) % 3 != 0)
-            return false;
+        units.of[type] = length.num * ClefLine::kUnitsPerWhole / length.den;
+        if (length.num * ClefLine::kUnitsPerWhole % length.den != 0 || units.of[type] % 3 != 0)
+            units.exact = false;
     }
-    return true;
+    return units;
 }
-static_assert(unitsAreExact());
+
+constexpr LengthUnits kLengthUnits = makeLengthUnits();
+static_assert(kLengthUnits.exact);
+
+// A duration type's length on the time line; 0 for an unknown type, as durationLength.
+int64_t lengthUnits(int type) {
+    return type >= 0 && type < kDurationTypes ? kLengthUnits.of[type] : 0;
+}
 
 }  // namespace
 
