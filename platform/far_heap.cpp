@@ -100,7 +100,8 @@ class SpinLock {
 
 struct Heap {
     SpinLock lock;
-    std::size_t budget;
+    std::size_t budget = 0;  // valid once budgetKnown
+    bool budgetKnown = false;
     std::size_t used = 0;
     // openSlabs[n]: slabs of n-paragraph blocks that have room.
     Slab* openSlabs[kLargestPooled / kParagraph + 1] = {};
@@ -108,7 +109,14 @@ struct Heap {
     unsigned char* run = nullptr;
     std::size_t runSlabsLeft = 0;
 
-    Heap() : budget(budgetFromEnvironment()) {}
+    // The budget, read from the settings at first use.
+    std::size_t limit() {
+        if (!budgetKnown) {
+            budget = budgetFromEnvironment();
+            budgetKnown = true;
+        }
+        return budget;
+    }
 
     static std::size_t budgetFromEnvironment() {
         const std::string setting = machineSettings().farHeapKb;
@@ -125,7 +133,8 @@ struct Heap {
 
     // Counts the block against the budget; false when it does not fit.
     bool reserve(std::size_t accounted) {
-        if (used > budget || accounted > budget - used) return false;
+        std::size_t budgetNow = limit();
+        if (used > budgetNow || accounted > budgetNow - used) return false;
         used += accounted;
         return true;
     }
@@ -195,9 +204,12 @@ struct Heap {
     }
 };
 
+// Constant-initialised, so that it is there before any constructor that allocates runs, and
+// reached without a guard on every block.
+constinit Heap theHeap;
+
 Heap& heap() {
-    static Heap h;
-    return h;
+    return theHeap;
 }
 
 // Accounted size of a block, or 0 when it cannot be represented.
@@ -274,19 +286,21 @@ void farFree(void* block) {
 std::size_t farCoreLeft() {
     Heap& h = heap();
     std::lock_guard<SpinLock> guard(h.lock);
-    return h.used >= h.budget ? 0 : h.budget - h.used;
+    std::size_t budgetNow = h.limit();
+    return h.used >= budgetNow ? 0 : budgetNow - h.used;
 }
 
 std::size_t farHeapBudget() {
     Heap& h = heap();
     std::lock_guard<SpinLock> guard(h.lock);
-    return h.budget;
+    return h.limit();
 }
 
 void setFarHeapBudget(std::size_t bytes) {
     Heap& h = heap();
     std::lock_guard<SpinLock> guard(h.lock);
     h.budget = bytes;
+    h.budgetKnown = true;
 }
 
 }  // namespace platform
