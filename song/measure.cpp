@@ -41,14 +41,16 @@ Column* newColumn(Measure* owner, C&& column) {
 // that the new notes join it.
 bool findBeat(Measure& measure, Rational t) {
     FarListOf<Column>& columns = measure.columns;
-    Rational h;
+    // Positions in 96ths of a beat; t is compared as t.num / t.den against h / 96.
+    const int64_t units = ClefLine::kUnitsPerWhole;
+    int64_t h = 0;
     columns.toFirst();
     for (BeatWalk walk(measure); columns.cursor != nullptr; walk.next()) {
-        h = walk.position();
-        if (h == Rational(0) || !(t > h) || columns.cursorIsLast()) break;
+        h = walk.positionUnits();
+        if (h == 0 || !(t.num * units > h * t.den) || columns.cursorIsLast()) break;
         columns.toNext();
     }
-    return !(t == Rational(0)) && t == h && columns.cursor != nullptr;
+    return t.num != 0 && t.num * units == h * t.den && columns.cursor != nullptr;
 }
 
 int mergeInto(Column& target, const Column& column) {

@@ -68,12 +68,15 @@ void ClefLine::pass(const FarListNode* node, int32_t remaining, int clef) {
 BeatWalk::BeatWalk(const Measure& measure)
     : measure_(measure), node_(measure.columns.first), left_(measure.columns.count) {}
 
-Rational BeatWalk::position() const {
+int64_t BeatWalk::positionUnits() const {
     auto* column = static_cast<const Column*>(node_->item);
-    if (column->isEmpty()) return Rational(0);
+    if (column->isEmpty()) return 0;
     int clef = column->hasNotes(kTreble) || !column->hasNotes(kBass) ? kTreble : kBass;
-    return Rational(ClefLine::kUnitsPerWhole + lines_[clef].time * measure_.timeDenominator,
-                    ClefLine::kUnitsPerWhole);
+    return ClefLine::kUnitsPerWhole + lines_[clef].time * measure_.timeDenominator;
+}
+
+Rational BeatWalk::position() const {
+    return Rational(positionUnits(), ClefLine::kUnitsPerWhole);
 }
 
 void BeatWalk::next() {

@@ -30,6 +30,8 @@ class BeatWalk {
     const FarListNode* node() const { return node_; }
     // beatPositionOf the column at the walk's place.
     Rational position() const;
+    // The same in 96ths of a beat.
+    int64_t positionUnits() const;
     void next();
 
   private:
