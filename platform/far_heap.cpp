@@ -149,7 +149,8 @@ struct Heap {
         run += kSlabBytes;
         --runSlabsLeft;
         std::size_t count = (kSlabBytes - sizeof(Slab)) / accounted;
-        for (std::size_t i = 0; i < count; ++i) slab->freeBits[i / 64] |= uint64_t{1} << (i % 64);
+        for (std::size_t i = 0; i < count / 64; ++i) slab->freeBits[i] = ~uint64_t{0};
+        if (count % 64 != 0) slab->freeBits[count / 64] = (uint64_t{1} << (count % 64)) - 1;
         slab->words = (count + 63) / 64;
         slab->reciprocal = reciprocalOf(accounted);
         return slab;
