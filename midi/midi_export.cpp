@@ -14,21 +14,31 @@ namespace {
 constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 constexpr const char* kWriteError = "Error exporting specified file.";
 
-// Counts what would be written, for the track lengths.
+// Counts what would be written, for the track lengths: the bytes land in a scratch block that
+// is counted whenever it fills.
 class CountingOutput : public ByteOutput {
   public:
-    uint32_t count = 0;
+    CountingOutput() { setWindow(scratch_, scratch_ + sizeof scratch_); }
+    uint32_t count() const { return counted_ + inScratch(); }
 
   protected:
     std::size_t writeRaw(const void*, std::size_t bytes) override {
-        count += static_cast<uint32_t>(bytes);
+        counted_ += inScratch() + static_cast<uint32_t>(bytes);
+        setWindow(scratch_, scratch_ + sizeof scratch_);
         return bytes;
     }
+
+  private:
+    uint32_t inScratch() const { return static_cast<uint32_t>(windowNext() - scratch_); }
+
+    uint8_t scratch_[256];
+    uint32_t counted_ = 0;
 };
 
 void putQuantity(ByteOutput& out, uint32_t value) {
     uint8_t bytes[smf::kMaxQuantityBytes];
-    out.bytes(bytes, static_cast<std::size_t>(smf::putQuantity(bytes, value) - bytes));
+    const uint8_t* end = smf::putQuantity(bytes, value);
+    for (const uint8_t* byte = bytes; byte != end; ++byte) out.byte(*byte);
 }
 
 void putBig(ByteOutput& out, uint32_t value, int size) {
@@ -111,7 +121,7 @@ void writeTrack(ByteOutput& out, F&& events) {
     CountingOutput counter;
     events(counter);
     out.bytes("MTrk", 4);
-    putBig(out, counter.count, 4);
+    putBig(out, counter.count(), 4);
     events(out);
 }
 
@@ -176,7 +186,7 @@ int writeMidiExportFile(Song& song, const char* dosPath) {
     }
     DosFileOutput out(file.file());
     int result = writeMidiExport(song, out);
-    if (!file.commit(result != 0 || out.failed())) {
+    if (!file.commit(result != 0 || !out.flush())) {
         if (result == 0) programHooks.showMessage(kWriteError);
         return 1;
     }

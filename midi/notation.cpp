@@ -1,6 +1,7 @@
 #include "midi/notation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "midi/quantize.h"
 #include "song/codes.h"
@@ -151,21 +152,22 @@ class Notator {
     }
 
   private:
-    bool place(const Column& column, uint64_t at) {
+    // The measure takes the column's notes (the column is left without them).
+    bool place(Column& column, uint64_t at) {
         if (appendOnly_) {
             // Only this clef's columns, placed in time order: each goes before the measure's
             // closing empty column, where the beat search would put it.
             work_->columns.toLast();
             if (work_->columns.cursor == work_->columns.first)
-                return work_->insertColumnFirst(column) != 0;
+                return work_->insertColumnFirst(std::move(column)) != 0;
             work_->columns.toPrev();
-            return work_->insertColumn(column) != 0;
+            return work_->insertColumn(std::move(column)) != 0;
         }
         Rational beat =
             Rational(static_cast<int64_t>(work_->timeDenominator) * static_cast<int64_t>(at - m_),
                      480) +
             Rational(1);
-        return work_->insertColumnAtBeat(column, beat) != 0;
+        return work_->insertColumnAtBeat(std::move(column), beat) != 0;
     }
 
     Song& song_;

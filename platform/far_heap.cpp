@@ -61,6 +61,8 @@ struct alignas(std::max_align_t) Slab {
 
     uint64_t freeBits[kWords] = {};  // bit i set: block i is free
     std::size_t firstWord = 0;       // no free block lies before this word
+    std::size_t words = 0;           // words that hold blocks
+    uint32_t reciprocal = 0;         // 2^32 / block size, rounded up: offset to block number
     Slab* nextOpen = nullptr;        // in its size's list of slabs with room, by address
     bool open = false;               // whether it is in that list
 
@@ -69,6 +71,17 @@ struct alignas(std::max_align_t) Slab {
 // Blocks start at whole paragraphs after the slab's start, so they keep the host's alignment.
 static_assert(sizeof(Slab) % kParagraph == 0 && kParagraph % alignof(std::max_align_t) == 0);
 static_assert(kSlabBytes % kParagraph == 0 && kSlabBytes - sizeof(Slab) >= kLargestPooled);
+
+constexpr uint32_t reciprocalOf(std::size_t accounted) {
+    return static_cast<uint32_t>(((uint64_t{1} << 32) + accounted - 1) / accounted);
+}
+constexpr bool reciprocalsAreExact() {
+    for (std::size_t accounted = kParagraph; accounted <= kLargestPooled; accounted += kParagraph)
+        for (uint64_t index = 0; index * accounted < kSlabBytes; ++index)
+            if (((index * accounted * reciprocalOf(accounted)) >> 32) != index) return false;
+    return true;
+}
+static_assert(reciprocalsAreExact());
 
 // Nobody holds the lock for more than a few list operations, and the timer and MIDI threads do
 // not allocate, so waiting is rare and yielding is enough.
@@ -87,7 +100,8 @@ class SpinLock {
 
 struct Heap {
     SpinLock lock;
-    std::size_t budget;
+    std::size_t budget = 0;  // valid once budgetKnown
+    bool budgetKnown = false;
     std::size_t used = 0;
     // openSlabs[n]: slabs of n-paragraph blocks that have room.
     Slab* openSlabs[kLargestPooled / kParagraph + 1] = {};
@@ -95,7 +109,14 @@ struct Heap {
     unsigned char* run = nullptr;
     std::size_t runSlabsLeft = 0;
 
-    Heap() : budget(budgetFromEnvironment()) {}
+    // The budget, read from the settings at first use.
+    std::size_t limit() {
+        if (!budgetKnown) {
+            budget = budgetFromEnvironment();
+            budgetKnown = true;
+        }
+        return budget;
+    }
 
     static std::size_t budgetFromEnvironment() {
         const std::string setting = machineSettings().farHeapKb;
@@ -112,7 +133,8 @@ struct Heap {
 
     // Counts the block against the budget; false when it does not fit.
     bool reserve(std::size_t accounted) {
-        if (used > budget || accounted > budget - used) return false;
+        std::size_t budgetNow = limit();
+        if (used > budgetNow || accounted > budgetNow - used) return false;
         used += accounted;
         return true;
     }
@@ -127,7 +149,10 @@ struct Heap {
         run += kSlabBytes;
         --runSlabsLeft;
         std::size_t count = (kSlabBytes - sizeof(Slab)) / accounted;
-        for (std::size_t i = 0; i < count; ++i) slab->freeBits[i / 64] |= uint64_t{1} << (i % 64);
+        for (std::size_t i = 0; i < count / 64; ++i) slab->freeBits[i] = ~uint64_t{0};
+        if (count % 64 != 0) slab->freeBits[count / 64] = (uint64_t{1} << (count % 64)) - 1;
+        slab->words = (count + 63) / 64;
+        slab->reciprocal = reciprocalOf(accounted);
         return slab;
     }
 
@@ -142,17 +167,21 @@ struct Heap {
             open->open = true;
         }
         Slab* slab = open;
+        // An open slab's first word is the lowest with a free block.
         std::size_t word = slab->firstWord;
-        while (slab->freeBits[word] == 0) ++word;
-        auto bit = static_cast<std::size_t>(std::countr_zero(slab->freeBits[word]));
-        slab->freeBits[word] &= slab->freeBits[word] - 1;
-        slab->firstWord = word;
-        while (slab->firstWord < Slab::kWords && slab->freeBits[slab->firstWord] == 0)
-            ++slab->firstWord;
-        if (slab->firstWord == Slab::kWords) {
-            open = slab->nextOpen;
-            slab->nextOpen = nullptr;
-            slab->open = false;
+        uint64_t bits = slab->freeBits[word];
+        auto bit = static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        slab->freeBits[word] = bits;
+        if (bits == 0) {
+            std::size_t next = word + 1;
+            while (next < slab->words && slab->freeBits[next] == 0) ++next;
+            slab->firstWord = next;
+            if (next == slab->words) {
+                open = slab->nextOpen;
+                slab->nextOpen = nullptr;
+                slab->open = false;
+            }
         }
         return slab->blocks() + (word * 64 + bit) * accounted;
     }
@@ -160,8 +189,10 @@ struct Heap {
     void givePooled(void* block, std::size_t accounted) {
         auto* slab = reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) &
                                              ~static_cast<std::uintptr_t>(kSlabBytes - 1));
-        auto index = static_cast<std::size_t>(static_cast<unsigned char*>(block) - slab->blocks()) /
-                     accounted;
+        // Offsets are whole blocks below 64 KiB, which the rounded-up reciprocal divides
+        // exactly.
+        auto offset = static_cast<uint64_t>(static_cast<unsigned char*>(block) - slab->blocks());
+        auto index = static_cast<std::size_t>((offset * slab->reciprocal) >> 32);
         slab->freeBits[index / 64] |= uint64_t{1} << (index % 64);
         if (index / 64 < slab->firstWord) slab->firstWord = index / 64;
         if (!slab->open) {
@@ -174,9 +205,12 @@ struct Heap {
     }
 };
 
+// Constant-initialised, so that it is there before any constructor that allocates runs, and
+// reached without a guard on every block.
+constinit Heap theHeap;
+
 Heap& heap() {
-    static Heap h;
-    return h;
+    return theHeap;
 }
 
 // Accounted size of a block, or 0 when it cannot be represented.
@@ -253,19 +287,21 @@ void farFree(void* block) {
 std::size_t farCoreLeft() {
     Heap& h = heap();
     std::lock_guard<SpinLock> guard(h.lock);
-    return h.used >= h.budget ? 0 : h.budget - h.used;
+    std::size_t budgetNow = h.limit();
+    return h.used >= budgetNow ? 0 : budgetNow - h.used;
 }
 
 std::size_t farHeapBudget() {
     Heap& h = heap();
     std::lock_guard<SpinLock> guard(h.lock);
-    return h.budget;
+    return h.limit();
 }
 
 void setFarHeapBudget(std::size_t bytes) {
     Heap& h = heap();
     std::lock_guard<SpinLock> guard(h.lock);
     h.budget = bytes;
+    h.budgetKnown = true;
 }
 
 }  // namespace platform

@@ -61,7 +61,23 @@ void ByteOutput::word(int16_t value) {
 
 void ByteOutput::bytes(const void* source, std::size_t count) {
     if (count == 0 || failed_) return;
-    if (writeRaw(source, count) < count) failed_ = true;
+    if (count <= static_cast<std::size_t>(end_ - next_)) {
+        std::memcpy(next_, source, count);
+        next_ += count;
+        return;
+    }
+    if (writeRaw(source, count) < count) {
+        failed_ = true;
+        setWindow(nullptr, nullptr);  // everything after a failure is dropped
+    }
+}
+
+bool ByteOutput::flush() {
+    if (!failed_ && !flushRaw()) {
+        failed_ = true;
+        setWindow(nullptr, nullptr);
+    }
+    return !failed_;
 }
 
 std::size_t MemoryOutput::writeRaw(const void* source, std::size_t count) {
@@ -71,5 +87,16 @@ std::size_t MemoryOutput::writeRaw(const void* source, std::size_t count) {
 }
 
 std::size_t DosFileOutput::writeRaw(const void* source, std::size_t count) {
-    return file_.write(source, count);
+    if (!flushRaw()) return 0;
+    // Large writes go straight through; small ones start a new block.
+    if (count >= sizeof buffer_) return file_.write(source, count);
+    std::memcpy(buffer_, source, count);
+    setWindow(buffer_ + count, buffer_ + sizeof buffer_);
+    return count;
+}
+
+bool DosFileOutput::flushRaw() {
+    auto pending = static_cast<std::size_t>(windowNext() - buffer_);
+    setWindow(buffer_, buffer_ + sizeof buffer_);
+    return pending == 0 || file_.write(buffer_, pending) == pending;
 }

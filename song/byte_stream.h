@@ -59,16 +59,34 @@ class DosFileInput : public ByteInput {
 class ByteOutput {
   public:
     virtual ~ByteOutput() = default;
-    void byte(uint8_t value) { bytes(&value, 1); }
+    void byte(uint8_t value) {
+        if (next_ != end_)
+            *next_++ = value;
+        else
+            bytes(&value, 1);
+    }
     void word(int16_t value);
     void bytes(const void* source, std::size_t count);
+    // Hands on whatever the stream still holds; false when anything failed. A writer calls it
+    // before it closes the file.
+    bool flush();
     bool failed() const { return failed_; }
 
   protected:
+    // Called with what does not fit the window.
     virtual std::size_t writeRaw(const void* source, std::size_t count) = 0;
+    virtual bool flushRaw() { return true; }
+    // A stream that collects bytes lends its free space: bytes that fit go there directly.
+    void setWindow(uint8_t* next, uint8_t* end) {
+        next_ = next;
+        end_ = end;
+    }
+    uint8_t* windowNext() const { return next_; }
 
   private:
     bool failed_ = false;
+    uint8_t* next_ = nullptr;
+    uint8_t* end_ = nullptr;
 };
 
 class MemoryOutput : public ByteOutput {
@@ -79,13 +97,19 @@ class MemoryOutput : public ByteOutput {
     std::size_t writeRaw(const void* source, std::size_t count) override;
 };
 
+// Collects small writes into blocks for the file; nothing reaches it before the block is full
+// or flush() is called.
 class DosFileOutput : public ByteOutput {
   public:
-    explicit DosFileOutput(platform::DosFile& file) : file_(file) {}
+    explicit DosFileOutput(platform::DosFile& file) : file_(file) {
+        setWindow(buffer_, buffer_ + sizeof buffer_);
+    }
 
   protected:
     std::size_t writeRaw(const void* source, std::size_t count) override;
+    bool flushRaw() override;
 
   private:
     platform::DosFile& file_;
+    uint8_t buffer_[4096];
 };

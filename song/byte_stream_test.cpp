@@ -56,4 +56,39 @@ TEST(DosFileInputTest, ReadsOfAnySizeGiveTheFileInOrderAndFailOnlyPastItsEnd) {
     platform::dosDelete(kPath);
 }
 
+// Writes of every size, gathered into blocks or passed straight on, make the file they were
+// given once flushed; a file that takes nothing fails the stream at the latest at the flush.
+TEST(DosFileOutputTest, WritesOfAnySizeMakeTheFileAndAFailureIsSeenAtTheFlush) {
+    std::vector<uint8_t> bytes(10000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + 5);
+    const std::vector<std::vector<std::size_t>> patterns = {{1},    {2, 7},    {4095, 1, 4096, 3},
+                                                            {5000}, {3, 9000}, {4096}};
+    platform::dosMakeDir("STRMTST");
+    for (const auto& sizes : patterns) {
+        SCOPED_TRACE(sizes.front());
+        platform::DosFile dos;
+        ASSERT_TRUE(dos.open(kPath, platform::DosFile::Mode::Write));
+        DosFileOutput out(dos);
+        for (std::size_t offset = 0, turn = 0; offset < bytes.size(); ++turn) {
+            std::size_t count = std::min(sizes[turn % sizes.size()], bytes.size() - offset);
+            out.bytes(bytes.data() + offset, count);
+            offset += count;
+        }
+        EXPECT_TRUE(out.flush());
+        EXPECT_TRUE(dos.close());
+        ASSERT_TRUE(dos.open(kPath, platform::DosFile::Mode::Read));
+        std::vector<uint8_t> got(bytes.size() + 1);
+        EXPECT_EQ(dos.read(got.data(), got.size()), bytes.size());
+        got.pop_back();
+        EXPECT_EQ(got, bytes);
+        dos.close();
+    }
+    platform::DosFile closed;
+    DosFileOutput out(closed);
+    out.word(0x1234);
+    EXPECT_FALSE(out.flush());
+    EXPECT_TRUE(out.failed());
+    platform::dosDelete(kPath);
+}
+
 }  // namespace

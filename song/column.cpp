@@ -41,6 +41,19 @@ Column::Column(const Column& other)
     }
 }
 
+Column::Column(Column&& other)
+    : measure(other.measure),
+      chordCode(other.chordCode),
+      chordKind(other.chordKind),
+      label(other.label),
+      xPos(other.xPos),
+      flags(other.flags) {
+    for (int clef = 0; clef < kClefCount; ++clef) {
+        notes[clef] = other.notes[clef];
+        other.notes[clef] = FarListOf<Note>();
+    }
+}
+
 Column& Column::operator=(const Column& other) {
     if (this == &other) return *this;
     empty();

@@ -27,6 +27,7 @@ struct Column {
 
     Column() = default;
     Column(const Column& other);  // deep: every note is copied
+    Column(Column&& other);       // takes the notes; other keeps the rest and has none left
     Column& operator=(const Column& other);
     ~Column();
 

@@ -41,5 +41,5 @@ bool storeConfig(const GlobalConfig& config, const char* path) {
     DosFileOutput out(writer.file());
     for (const Field& field : kFields) out.word(config.*field.value);
     out.word(config.draw3D != nullptr ? *config.draw3D : 0);
-    return writer.commit(out.failed());
+    return writer.commit(!out.flush());
 }

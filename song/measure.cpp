@@ -1,5 +1,7 @@
 #include "song/measure.h"
 
+#include <utility>
+
 #include "song/far_insert.h"
 #include "song/timeline.h"
 
@@ -24,48 +26,96 @@ Measure::~Measure() {
     deleteAllColumns();
 }
 
-int Measure::insertColumn(const Column& column) {
-    Column* copy = farNew<Column>(column);
+namespace {
+
+// A copy of the column (taking its notes when it is an rvalue) owned by the measure.
+template <class C>
+Column* newColumn(Measure* owner, C&& column) {
+    Column* copy = farNew<Column>(std::forward<C>(column));
+    if (copy != nullptr) copy->measure = owner;
+    return copy;
+}
+
+// Where a column starting at beat t goes: the cursor moves to the first column that does not
+// start before t (or to the measure's closing column). True when that column starts at t, so
+// that the new notes join it.
+bool findBeat(Measure& measure, Rational t) {
+    FarListOf<Column>& columns = measure.columns;
+    // Positions in 96ths of a beat; t is compared as t.num / t.den against h / 96.
+    const int64_t units = ClefLine::kUnitsPerWhole;
+    int64_t h = 0;
+    columns.toFirst();
+    for (BeatWalk walk(measure); columns.cursor != nullptr; walk.next()) {
+        h = walk.positionUnits();
+        if (h == 0 || !(t.num * units > h * t.den) || columns.cursorIsLast()) break;
+        columns.toNext();
+    }
+    return t.num != 0 && t.num * units == h * t.den && columns.cursor != nullptr;
+}
+
+int mergeInto(Column& target, const Column& column) {
+    int added = 1;
+    for (int clef = 0; clef < kClefCount; ++clef) {
+        column.notes[clef].forEach([&](const Note* note) {
+            if (!target.hasPitch(clef, note->pitch) && !target.addPreparedNote(clef, *note))
+                added = 0;
+        });
+    }
+    target.flags |= column.flags & (Column::kTrebleTriplet | Column::kBassTriplet);
+    return added;
+}
+
+template <class C>
+int insertAtBeat(Measure& measure, C&& column, Rational t) {
+    if (column.isEmpty()) return 0;
+    bool merge = findBeat(measure, t);
+    measure.dirty = 1;
+    if (merge) return mergeInto(*measure.columns.cursorItem(), column);
+    Column* copy = newColumn(&measure, std::forward<C>(column));
     if (copy == nullptr) return 0;
-    copy->measure = this;
-    dirty = 1;
-    return insertOwnedAfterCursor(columns, copy);
+    return insertOwnedBefore(measure.columns, measure.columns.cursor, copy);
+}
+
+template <class C>
+int insertAfterCursor(Measure& measure, C&& column) {
+    Column* copy = newColumn(&measure, std::forward<C>(column));
+    if (copy == nullptr) return 0;
+    measure.dirty = 1;
+    return insertOwnedAfterCursor(measure.columns, copy);
+}
+
+template <class C>
+int insertFirst(Measure& measure, C&& column) {
+    Column* copy = newColumn(&measure, std::forward<C>(column));
+    if (copy == nullptr) return 0;
+    measure.dirty = 1;
+    return insertOwnedFirst(measure.columns, copy);
+}
+
+}  // namespace
+
+int Measure::insertColumn(const Column& column) {
+    return insertAfterCursor(*this, column);
+}
+
+int Measure::insertColumn(Column&& column) {
+    return insertAfterCursor(*this, std::move(column));
 }
 
 int Measure::insertColumnFirst(const Column& column) {
-    Column* copy = farNew<Column>(column);
-    if (copy == nullptr) return 0;
-    copy->measure = this;
-    dirty = 1;
-    return insertOwnedFirst(columns, copy);
+    return insertFirst(*this, column);
+}
+
+int Measure::insertColumnFirst(Column&& column) {
+    return insertFirst(*this, std::move(column));
 }
 
 int Measure::insertColumnAtBeat(const Column& column, Rational t) {
-    if (column.isEmpty()) return 0;
-    Rational h;
-    columns.toFirst();
-    while (columns.cursor != nullptr) {
-        h = beatPosition(*this);
-        if (h == Rational(0) || !(t > h) || columns.cursorIsLast()) break;
-        columns.toNext();
-    }
-    dirty = 1;
-    if (!(t == Rational(0)) && t == h && columns.cursor != nullptr) {
-        Column* target = columns.cursorItem();
-        int added = 1;
-        for (int clef = 0; clef < kClefCount; ++clef) {
-            column.notes[clef].forEach([&](const Note* note) {
-                if (!target->hasPitch(clef, note->pitch) && !target->addPreparedNote(clef, *note))
-                    added = 0;
-            });
-        }
-        target->flags |= column.flags & (Column::kTrebleTriplet | Column::kBassTriplet);
-        return added;
-    }
-    Column* copy = farNew<Column>(column);
-    if (copy == nullptr) return 0;
-    copy->measure = this;
-    return insertOwnedBefore(columns, columns.cursor, copy);
+    return insertAtBeat(*this, column, t);
+}
+
+int Measure::insertColumnAtBeat(Column&& column, Rational t) {
+    return insertAtBeat(*this, std::move(column), t);
 }
 
 void Measure::deleteCurrentColumn() {

@@ -25,10 +25,14 @@ struct Measure {
     ~Measure();
 
     // A copy of the column after the current column, or at the front; it becomes current.
+    // Given an rvalue, the new column takes the notes instead of copying them.
     int insertColumn(const Column& column);
+    int insertColumn(Column&& column);
     int insertColumnFirst(const Column& column);
+    int insertColumnFirst(Column&& column);
     // A copy of the column at its beat position t (merged into a column that starts there).
     int insertColumnAtBeat(const Column& column, Rational t);
+    int insertColumnAtBeat(Column&& column, Rational t);
     void deleteCurrentColumn();
     void deleteAllColumns();
     // Empties one clef in every column; columns left with nothing that had notes there go.

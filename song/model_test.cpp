@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "song/far_insert.h"
@@ -193,15 +194,25 @@ TEST_F(ModelTest, InsertColumnAtBeatPlacesOrMerges) {
         // Beat 0 never merges: at the front.
         {Rational(0), {{64, 62}, {60}, {62}, {}}},
     };
-    for (const Case& c : cases) {
-        fillTwoBeats(measure);
-        measure.insertColumnAtBeat(incoming, c.beat);
-        std::vector<std::vector<int>> trebles;
-        measure.columns.forEach([&](Column* column) {
-            trebles.push_back(pitchesOf(*column, kTreble));
-            EXPECT_EQ(column->measure, &measure);
-        });
-        EXPECT_EQ(trebles, c.trebles) << "beat " << c.beat.toDouble();
+    // Given an rvalue, a new column takes the notes; a merge copies them.
+    for (bool moved : {false, true}) {
+        for (const Case& c : cases) {
+            fillTwoBeats(measure);
+            Column source(incoming);
+            if (moved)
+                measure.insertColumnAtBeat(std::move(source), c.beat);
+            else
+                measure.insertColumnAtBeat(source, c.beat);
+            std::vector<std::vector<int>> trebles;
+            measure.columns.forEach([&](Column* column) {
+                trebles.push_back(pitchesOf(*column, kTreble));
+                EXPECT_EQ(column->measure, &measure);
+            });
+            EXPECT_EQ(trebles, c.trebles) << "beat " << c.beat.toDouble() << " moved " << moved;
+            const std::vector<int> left =
+                moved && c.trebles.size() == 4 ? std::vector<int>{} : std::vector<int>{64, 62};
+            EXPECT_EQ(pitchesOf(source, kTreble), left);
+        }
     }
     fillTwoBeats(measure);
     measure.insertColumnAtBeat(incoming, Rational(2));

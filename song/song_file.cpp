@@ -223,7 +223,7 @@ FileResult writeSongFile(const char* path, const SongSettings& settings, int16_t
     if (!writer.open(path)) return FileResult::cannotOpen;
     DosFileOutput out(writer.file());
     writeSongFileImage(out, settings, textMode, measures);
-    return writer.commit(out.failed()) ? FileResult::ok : FileResult::writeError;
+    return writer.commit(!out.flush()) ? FileResult::ok : FileResult::writeError;
 }
 
 FileResult openSongFile(Song& song, const char* path) {

@@ -1,6 +1,7 @@
 #include "song/spelling.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "song/chords.h"
 
@@ -20,13 +21,12 @@ int accidentalInKey(int key, int pitchClass) {
     return isSharpSide(key) ? kSharp : kFlat;
 }
 
-int pitchClassOf(int pitch) {
+constexpr int pitchClassOf(int pitch) {
     return ((pitch % 12) + 12) % 12;
 }
 
-}  // namespace
-
-int keyAccidentalOf(int key, int step) {
+// The accidental the signature gives a letter, worked out by its rule.
+constexpr int signatureAccidental(int key, int step) {
     if (step < 0 || step > 6) return kNoAccidental;
     if (key >= 1 && key <= 7) {
         for (int i = 0; i < key; ++i)
@@ -38,15 +38,46 @@ int keyAccidentalOf(int key, int step) {
     return kNoAccidental;
 }
 
-bool inKey(int key, int pitch) {
-    int pitchClass = pitchClassOf(pitch);
-    for (int step = 0; step < 7; ++step) {
-        int alteration = keyAccidentalOf(key, step);
-        int scaleClass =
-            semitoneOfStep(step) + (alteration == kSharp ? 1 : 0) - (alteration == kFlat ? 1 : 0);
-        if (pitchClassOf(scaleClass) == pitchClass) return true;
+// The signatures' rules in tables, so that spelling a note looks them up. Keys outside 0..15
+// alter nothing, as key 0 does.
+struct KeyTables {
+    uint8_t accidental[kKeyCount][7] = {};  // by letter
+    uint16_t scale[kKeyCount] = {};         // bit per pitch class of the key's major scale
+    uint8_t start[kKeyCount][128] = {};     // by natural pitch: what a measure starts with
+};
+
+constexpr KeyTables makeKeyTables() {
+    KeyTables t;
+    for (int key = 0; key < kKeyCount; ++key) {
+        for (int step = 0; step < 7; ++step) {
+            int alteration = signatureAccidental(key, step);
+            t.accidental[key][step] = static_cast<uint8_t>(alteration);
+            int scaleClass = semitoneOfStep(step) + (alteration == kSharp ? 1 : 0) -
+                             (alteration == kFlat ? 1 : 0);
+            t.scale[key] = static_cast<uint16_t>(t.scale[key] | 1u << pitchClassOf(scaleClass));
+        }
+        for (int natural = 0; natural < 128; ++natural)
+            t.start[key][natural] =
+                static_cast<uint8_t>(signatureAccidental(key, stepOfPitchClass(natural % 12)));
     }
-    return false;
+    return t;
+}
+
+constexpr KeyTables kKeyTables = makeKeyTables();
+
+constexpr int keyRow(int key) {
+    return key >= 0 && key < kKeyCount ? key : 0;
+}
+
+}  // namespace
+
+int keyAccidentalOf(int key, int step) {
+    if (step < 0 || step > 6) return kNoAccidental;
+    return kKeyTables.accidental[keyRow(key)][step];
+}
+
+bool inKey(int key, int pitch) {
+    return (kKeyTables.scale[keyRow(key)] >> pitchClassOf(pitch)) & 1u;
 }
 
 bool agreesWithKey(int key, int step, int accidental) {
@@ -127,11 +158,8 @@ void placeNote(Note& note, int clef) {
 }
 
 AccidentalState::AccidentalState(int key) {
-    for (int natural = 0; natural < 128; ++natural) {
-        int step = stepOfPitchClass(natural % 12);
-        uint8_t given = static_cast<uint8_t>(keyAccidentalOf(key, step));
-        table[kTreble][natural] = table[kBass][natural] = given;
-    }
+    for (int clef = 0; clef < kClefCount; ++clef)
+        std::memcpy(table[clef], kKeyTables.start[keyRow(key)], sizeof table[clef]);
 }
 
 int AccidentalState::inForce(int clef, int naturalPitch) const {

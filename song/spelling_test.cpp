@@ -86,6 +86,34 @@ TEST(SpellingTest, KeyMembership) {
     EXPECT_FALSE(agreesWithKey(10, kStepA, kFlat));
 }
 
+// Every signature: its number of sharps or flats, a major scale of seven pitch classes starting
+// on its tonic, and the same in a fresh measure's accidentals; keys outside 0..15 as C.
+TEST(SpellingTest, EverySignatureAltersItsLettersAndHoldsItsScale) {
+    const int tonics[kKeyCount] = {0, 7, 2, 9, 4, 11, 6, 1, 0, 5, 10, 3, 8, 1, 6, 11};
+    for (int key : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1, 16, 200}) {
+        SCOPED_TRACE(key);
+        int row = key >= 0 && key < kKeyCount ? key : 0;
+        int sharps = 0, flats = 0;
+        for (int step = 0; step < 7; ++step) {
+            int given = keyAccidentalOf(key, step);
+            sharps += given == kSharp;
+            flats += given == kFlat;
+            int natural = 60 + semitoneOfStep(step);
+            EXPECT_EQ(AccidentalState(key).inForce(kTreble, natural), given);
+            EXPECT_EQ(AccidentalState(key).inForce(kBass, natural - 24), given);
+        }
+        EXPECT_EQ(sharps, row >= 1 && row <= 7 ? row : 0);
+        EXPECT_EQ(flats, row >= 9 ? row - 8 : 0);
+        EXPECT_EQ(keyAccidentalOf(key, kNoStep), kNoAccidental);
+        int tonic = tonics[row];
+        for (int semitone = 0; semitone < 12; ++semitone) {
+            bool major = semitone == 0 || semitone == 2 || semitone == 4 || semitone == 5 ||
+                         semitone == 7 || semitone == 9 || semitone == 11;
+            EXPECT_EQ(inKey(key, 48 + tonic + semitone), major) << semitone;
+        }
+    }
+}
+
 using PrepareTest = SongFixture;
 
 // One column per pitch in the treble of a fresh measure in the key.

@@ -9,7 +9,7 @@ int leadDuration(const Column* column, int clef) {
 // Whether the column starts a triplet group: it and the next two columns with notes in the
 // clef carry the clef's triplet flag, and the highest note of each has the first column's
 // shortest duration.
-bool startsTripletGroup(FarListNode* node, int32_t remaining, int clef) {
+bool startsTripletGroup(const FarListNode* node, int32_t remaining, int clef) {
     auto* first = static_cast<const Column*>(node->item);
     int duration = first->shortestDuration(clef);
     if (leadDuration(first, clef) != duration) return false;
@@ -24,41 +24,90 @@ bool startsTripletGroup(FarListNode* node, int32_t remaining, int clef) {
     return found == 2;
 }
 
-// Walks the clef's time line; stop(column, start) ends the walk early when it returns true.
+struct LengthUnits {
+    int64_t of[kDurationTypes] = {};
+    bool exact = true;
+};
+
+constexpr LengthUnits makeLengthUnits() {
+    LengthUnits units;
+    for (int type = 0; type < kDurationTypes; ++type) {
+        Rational length = durationLength(type);
+        units.of[type] = length.num * ClefLine::kUnitsPerWhole / length.den;
+        if (length.num * ClefLine::kUnitsPerWhole % length.den != 0 || units.of[type] % 3 != 0)
+            units.exact = false;
+    }
+    return units;
+}
+
+constexpr LengthUnits kLengthUnits = makeLengthUnits();
+static_assert(kLengthUnits.exact);
+
+// A duration type's length on the time line; 0 for an unknown type, as durationLength.
+int64_t lengthUnits(int type) {
+    return type >= 0 && type < kDurationTypes ? kLengthUnits.of[type] : 0;
+}
+
+}  // namespace
+
+void ClefLine::pass(const FarListNode* node, int32_t remaining, int clef) {
+    auto* column = static_cast<const Column*>(node->item);
+    if (!column->hasNotes(clef)) return;
+    if (tripletLeft > 0) {
+        time += tripletAdvance;
+        --tripletLeft;
+    } else if (column->triplet(clef) && startsTripletGroup(node, remaining, clef)) {
+        tripletAdvance = lengthUnits(column->shortestDuration(clef)) * 2 / 3;
+        time += tripletAdvance;
+        tripletLeft = 2;
+    } else {
+        time += lengthUnits(column->shortestDuration(clef));
+    }
+}
+
+BeatWalk::BeatWalk(const Measure& measure)
+    : measure_(measure), node_(measure.columns.first), left_(measure.columns.count) {}
+
+int64_t BeatWalk::positionUnits() const {
+    auto* column = static_cast<const Column*>(node_->item);
+    if (column->isEmpty()) return 0;
+    int clef = column->hasNotes(kTreble) || !column->hasNotes(kBass) ? kTreble : kBass;
+    return ClefLine::kUnitsPerWhole + lines_[clef].time * measure_.timeDenominator;
+}
+
+Rational BeatWalk::position() const {
+    return Rational(positionUnits(), ClefLine::kUnitsPerWhole);
+}
+
+void BeatWalk::next() {
+    for (int clef = 0; clef < kClefCount; ++clef) lines_[clef].pass(node_, left_, clef);
+    node_ = node_->next;
+    --left_;
+}
+
+namespace {
+
+// Walks the clef's time line; stop(column) ends the walk before the column when it returns true.
 // Returns the time reached.
 template <class Stop>
 Rational walkClef(const Measure& measure, int clef, Stop stop) {
-    Rational time;
-    Rational tripletAdvance;
-    int tripletLeft = 0;
+    ClefLine line;
     FarListNode* node = measure.columns.first;
     for (int32_t i = 0; i < measure.columns.count; ++i, node = node->next) {
-        auto* column = static_cast<const Column*>(node->item);
-        if (stop(column, time)) return time;
-        if (!column->hasNotes(clef)) continue;
-        if (tripletLeft > 0) {
-            time += tripletAdvance;
-            --tripletLeft;
-        } else if (column->triplet(clef) &&
-                   startsTripletGroup(node, measure.columns.count - i, clef)) {
-            tripletAdvance = durationLength(column->shortestDuration(clef)) * Rational(2, 3);
-            time += tripletAdvance;
-            tripletLeft = 2;
-        } else {
-            time += durationLength(column->shortestDuration(clef));
-        }
+        if (stop(static_cast<const Column*>(node->item))) break;
+        line.pass(node, measure.columns.count - i, clef);
     }
-    return time;
+    return line.wholeNotes();
 }
 
 }  // namespace
 
 Rational clefStartTime(const Measure& measure, const Column* column, int clef) {
-    return walkClef(measure, clef, [&](const Column* c, Rational) { return c == column; });
+    return walkClef(measure, clef, [&](const Column* c) { return c == column; });
 }
 
 Rational clefTotalTime(const Measure& measure, int clef) {
-    return walkClef(measure, clef, [](const Column*, Rational) { return false; });
+    return walkClef(measure, clef, [](const Column*) { return false; });
 }
 
 Rational beatPositionOf(const Measure& measure, const Column* column) {

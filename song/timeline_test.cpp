@@ -58,6 +58,30 @@ TEST_F(TimelineTest, TripletFlagsOutsideAGroupAdvanceNormally) {
     EXPECT_EQ(beatPositionOf(measure, bass), Rational(1));  // bass time line
 }
 
+TEST_F(TimelineTest, TheBeatWalkGivesEveryColumnsPositionWithTripletsInBothClefs) {
+    Measure& measure = *song->currentMeasure();
+    measure.deleteAllColumns();
+    measure.timeNumerator = 3;
+    measure.timeDenominator = 8;
+    addColumn(measure, kTreble, 60, 3, true);
+    addColumn(measure, kBass, 48, 1, true);
+    addColumn(measure, kTreble, 62, 3, true);
+    addColumn(measure, kBass, 50, 1, true);
+    addColumn(measure, kBass, 52, 1, true);
+    addColumn(measure, kTreble, 64, 3, true);
+    addColumn(measure, kBass, kRestPitch, 4);
+    addColumn(measure, kTreble, 65, 1, true);  // a lone flag: no group
+    addColumn(measure, -1, -1, 0);
+    addColumn(measure, kTreble, 67, 5);
+    int checked = 0;
+    for (BeatWalk walk(measure); !walk.done(); walk.next(), ++checked) {
+        auto* column = static_cast<const Column*>(walk.node()->item);
+        EXPECT_EQ(walk.position(), beatPositionOf(measure, column)) << "column " << checked;
+    }
+    EXPECT_EQ(checked, measure.columns.count);
+    EXPECT_EQ(beatPositionOf(measure, measure.columns.lastItem()), Rational(7, 2));
+}
+
 TEST_F(TimelineTest, ClefLengthsAndTheFullMeasureRest) {
     Measure& measure = *song->currentMeasure();
     measure.deleteAllColumns();
