@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace far_list_test {
 
 std::string order(const FarList& list) {
     std::string out;
@@ -92,4 +92,4 @@ TEST(FarList, TypedListWalksAndIndexes) {
     list.clearList();
 }
 
-}  // namespace
+}  // namespace far_list_test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace text_string_test {
 
 TEST(Strings, NearAndFarStringOperations) {
     TextString a("abc");
@@ -29,4 +29,4 @@ TEST(Strings, NearAndFarStringOperations) {
     EXPECT_EQ(copy.length(), 200u);
 }
 
-}  // namespace
+}  // namespace text_string_test

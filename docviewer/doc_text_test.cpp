@@ -10,7 +10,7 @@
 #include "tests/support/scratch_folder.h"
 
 namespace korvadoc {
-namespace {
+namespace doc_text_test {
 
 namespace fs = std::filesystem;
 
@@ -88,5 +88,5 @@ TEST(FindLine, FirstContainingLineFromStart) {
     EXPECT_EQ(findLine(text, "x", 4), -1);
 }
 
-}  // namespace
+}  // namespace doc_text_test
 }  // namespace korvadoc

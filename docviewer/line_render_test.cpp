@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace korvadoc {
-namespace {
+namespace line_render_test {
 
 constexpr int kRow = 5;
 
@@ -89,5 +89,5 @@ TEST(RenderLine, HighlightFollowsTheShownCells) {
     EXPECT_EQ(tab.at(kRow, 11).attr, makeAttr(kBlack, kCyan));
 }
 
-}  // namespace
+}  // namespace line_render_test
 }  // namespace korvadoc

@@ -9,7 +9,7 @@
 #include "tests/support/scratch_folder.h"
 
 namespace korvadoc {
-namespace {
+namespace position_file_test {
 
 namespace fs = std::filesystem;
 
@@ -58,5 +58,5 @@ TEST_F(PositionFile, DamagedOrMissingFilesAreIgnored) {
     EXPECT_EQ(readPosition(cfg_, "A.TXT"), 7);
 }
 
-}  // namespace
+}  // namespace position_file_test
 }  // namespace korvadoc

@@ -5,7 +5,7 @@
 #include <deque>
 
 namespace korvadoc {
-namespace {
+namespace viewer_test {
 
 // Keys from a list; Esc once the list is used up. Keeps what the viewer showed and did.
 class FakeConsole : public Console {
@@ -346,5 +346,5 @@ TEST(Viewer, QuitEndsEvenInAPrompt) {
     EXPECT_EQ(viewer.topLine(), 30);
 }
 
-}  // namespace
+}  // namespace viewer_test
 }  // namespace korvadoc

@@ -8,7 +8,7 @@
 #include "song/spelling.h"
 #include "song/test_support.h"
 
-namespace {
+namespace entry_column_test {
 
 class EntryColumnTest : public SongFixture {
   protected:
@@ -301,4 +301,4 @@ TEST_F(EntryColumnTest, MemoryRunningOutLeavesTheMeasureWhole) {
     EXPECT_TRUE(measure()->columns.lastItem()->isEmpty());
 }
 
-}  // namespace
+}  // namespace entry_column_test

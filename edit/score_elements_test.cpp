@@ -9,7 +9,7 @@
 #include "song/spelling.h"
 #include "song/test_support.h"
 
-namespace {
+namespace score_elements_test {
 
 class ScoreElements : public SongFixture {
   protected:
@@ -199,4 +199,4 @@ TEST(KeyNames, TheDialogsNames) {
     EXPECT_STREQ(keyNames(15).minor, "Ab");
 }
 
-}  // namespace
+}  // namespace score_elements_test

@@ -6,7 +6,7 @@
 
 #include "midi/midi_test_files.h"
 
-namespace {
+namespace audition_image_test {
 
 struct Read {
     uint8_t status;
@@ -106,4 +106,4 @@ TEST(AuditionImage, NothingInRangeDamageAndTheSizeLimit) {
     EXPECT_EQ(image.data, nullptr);
 }
 
-}  // namespace
+}  // namespace audition_image_test

@@ -9,7 +9,7 @@
 #include "midi/midi_test_files.h"
 #include "platform/dos.h"
 
-namespace {
+namespace import_command_test {
 
 // A scan of three tracks: a named one with notes, one with only a controller, and one whose
 // name fills all fifteen bytes.
@@ -81,4 +81,4 @@ TEST_F(ThreeTracks, TheSameFileStartsWithTheSettingsItWasLeftWith) {
     EXPECT_EQ(again.fromMeasure, 4);
 }
 
-}  // namespace
+}  // namespace import_command_test

@@ -20,7 +20,7 @@
 #include "ui/input.h"
 #include "ui/message_box.h"
 
-namespace {
+namespace measure_commands_test {
 
 // One clef of a measure: columns with notes there, "pitch:type" ("R" for a rest, "~" tied).
 std::string clefText(const Measure& measure, int clef) {
@@ -200,4 +200,4 @@ TEST_F(MeasureDialogs, TransferAsksForTheBoundaryThenMovesTheNotes) {
     EXPECT_EQ(song->modified, 1);
 }
 
-}  // namespace
+}  // namespace measure_commands_test

@@ -11,7 +11,7 @@
 #include "song/song_file.h"
 #include "song/test_support.h"
 
-namespace {
+namespace midi_export_test {
 
 class Export : public SongFixture {
   protected:
@@ -150,4 +150,4 @@ TEST_F(Export, SilentSongsNamesAndSafeFiles) {
     platform::dosDelete("MIDITST\\A.MID");
 }
 
-}  // namespace
+}  // namespace midi_export_test

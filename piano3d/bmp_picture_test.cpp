@@ -16,7 +16,7 @@
 #include "platform/surface.h"
 #include "tests/support/scratch_folder.h"
 
-namespace {
+namespace bmp_picture_test {
 
 using Bytes = std::vector<uint8_t>;
 using PixelFn = std::function<int(int x, int y)>;  // Windows palette index, y from the top
@@ -250,4 +250,4 @@ TEST_F(Bmp, LogoPlacesEachPieceAndItsFrame) {
     EXPECT_EQ(platform::pagePixel(0, 489, 100), 0);
 }
 
-}  // namespace
+}  // namespace bmp_picture_test

@@ -13,7 +13,7 @@
 #include "platform/surface.h"
 #include "ui/graphics.h"
 
-namespace {
+namespace draw_keys_test {
 
 class KeyDrawing : public ::testing::Test {
   protected:
@@ -214,4 +214,4 @@ TEST_F(KeyDrawing, WholePictureCoversItsRectangleOnly) {
     }
 }
 
-}  // namespace
+}  // namespace draw_keys_test

@@ -22,7 +22,7 @@
 #include "tests/support/script_player.h"
 #include "ui/graphics.h"
 
-namespace {
+namespace piano_installer_test {
 
 struct Aborted : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -184,4 +184,4 @@ TEST_F(Installer, AFileThatCannotBeWrittenAbortsAndDeletesTheOthers) {
     }
 }
 
-}  // namespace
+}  // namespace piano_installer_test

@@ -4,7 +4,7 @@
 #include "piano3d/piano_model.h"
 #include "piano3d/piano_pictures.h"
 
-namespace {
+namespace piano_model_test {
 
 TEST(PianoModel, FullKeyboardLayout) {
     PianoModel model(21, 108);
@@ -128,4 +128,4 @@ TEST(PianoModel, PressedRangeRunsFromTheWhiteNeighboursToTheSplit) {
     EXPECT_FALSE(pressedRange(model, 47, 83, first, last));
 }
 
-}  // namespace
+}  // namespace piano_model_test

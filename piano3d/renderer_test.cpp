@@ -4,7 +4,7 @@
 #include "piano3d/face.h"
 #include "piano3d/solid.h"
 
-namespace {
+namespace renderer_test {
 
 TEST(Projection, PointAtTheCentreMapsToTheScreenCentre) {
     Solid solid;
@@ -118,4 +118,4 @@ TEST(Box, SetColoursGivesEveryFaceTheSolidColour) {
     EXPECT_EQ(box.matteColour, 2);
 }
 
-}  // namespace
+}  // namespace renderer_test

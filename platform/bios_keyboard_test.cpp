@@ -3,7 +3,7 @@
 #include "platform/bios.h"
 
 namespace platform {
-namespace {
+namespace bios_keyboard_test {
 
 TEST(BiosKeyboard, BufferHoldsFifteenKeysInOrderAndDropsTheRest) {
     biosClearKeys();
@@ -33,5 +33,5 @@ TEST(BiosKeyboard, ShiftStateIsSetWhole) {
     EXPECT_EQ(biosShiftState(), 0);
 }
 
-}  // namespace
+}  // namespace bios_keyboard_test
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include "platform/host/clock_internal.h"
 
 namespace platform {
-namespace {
+namespace clock_test {
 
 TEST(Clock, VirtualTimeMovesOnlyWhenAdvanced) {
     setClockMode(ClockMode::Virtual);
@@ -78,5 +78,5 @@ TEST(Clock, SwitchingModesKeepsTimeMonotonic) {
     EXPECT_GE(clockMicros(), virtualNow);
 }
 
-}  // namespace
+}  // namespace clock_test
 }  // namespace platform

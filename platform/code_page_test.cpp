@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
-namespace {
+namespace code_page_test {
 
 TEST(CodePage, UnicodeToCodePage437) {
     EXPECT_EQ(cp437FromUnicode('A'), 'A');
@@ -58,5 +58,5 @@ TEST(CodePage, HostTextIsUtf8WhenValidAndCodePageBytesOtherwise) {
     for (const Case& c : cases) EXPECT_EQ(cp437FromHostText(c.host), c.cp437) << c.intent;
 }
 
-}  // namespace
+}  // namespace code_page_test
 }  // namespace platform

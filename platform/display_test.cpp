@@ -18,7 +18,7 @@
 #include "platform/surface.h"
 
 namespace platform {
-namespace {
+namespace display_test {
 
 // Sets (or, with null, removes) a host environment variable for the life of the object.
 class EnvSetting {
@@ -324,5 +324,5 @@ TEST(Snapshot, WritesPageZeroInPaletteColours) {
     graphClose();
 }
 
-}  // namespace
+}  // namespace display_test
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include <set>
 
 namespace platform {
-namespace {
+namespace dos_names_test {
 
 TEST(DosNames, ValidShortNames) {
     const std::pair<const char*, bool> cases[] = {
@@ -106,5 +106,5 @@ TEST(DosNames, WildcardPatterns) {
     }
 }
 
-}  // namespace
+}  // namespace dos_names_test
 }  // namespace platform

@@ -21,7 +21,7 @@
 #include "tests/support/scratch_folder.h"
 
 namespace platform {
-namespace {
+namespace dos_test {
 
 std::vector<int> criticalCodes;
 
@@ -401,5 +401,5 @@ TEST(DosFreeSpace, IsThatOfTheFileSystemTheFileGoesTo) {
     unsetenv("KORVA_DRIVE_C");
 }
 
-}  // namespace
+}  // namespace dos_test
 }  // namespace platform

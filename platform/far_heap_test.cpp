@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace platform {
-namespace {
+namespace far_heap_test {
 
 class FarHeap : public ::testing::Test {
   protected:
@@ -135,5 +135,5 @@ TEST_F(FarHeap, AccountingHoldsAcrossThreads) {
     EXPECT_EQ(farCoreLeft(), before);
 }
 
-}  // namespace
+}  // namespace far_heap_test
 }  // namespace platform

@@ -15,7 +15,7 @@
 #include "platform/font.h"
 
 namespace platform {
-namespace {
+namespace font_test {
 
 std::vector<uint8_t> glyph(int code) {
     return {kFont8x8[code], kFont8x8[code] + 8};
@@ -83,5 +83,5 @@ TEST(Font, OurDrawingsAreUsed) {
         EXPECT_TRUE(drawn.count(code)) << std::hex << code;
 }
 
-}  // namespace
+}  // namespace font_test
 }  // namespace platform

@@ -12,7 +12,7 @@
 #include "platform/mouse.h"
 
 namespace platform {
-namespace {
+namespace host_input_test {
 
 int breaks = 0;
 std::vector<QuitReason> quits;
@@ -162,5 +162,5 @@ TEST_F(HostInput, MouseButtonsAndMotion) {
     hostMouseButton(3, false, 0, 0);
 }
 
-}  // namespace
+}  // namespace host_input_test
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
-namespace {
+namespace keymap_test {
 
 struct HostKeyCase {
     const char* what;
@@ -153,5 +153,5 @@ TEST(Keymap, ScriptKeyNames) {
     }
 }
 
-}  // namespace
+}  // namespace keymap_test
 }  // namespace platform

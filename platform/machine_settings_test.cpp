@@ -6,7 +6,7 @@
 #include <string>
 
 namespace platform {
-namespace {
+namespace machine_settings_test {
 
 // Each variable lands in its own field.
 TEST(MachineSettings, EachEnvironmentVariableFillsItsField) {
@@ -53,5 +53,5 @@ TEST(MachineSettings, TheRecordIsReadOnceAndReplacedOnlyOnPurpose) {
     unsetenv("KORVA_MOUSE");
 }
 
-}  // namespace
+}  // namespace machine_settings_test
 }  // namespace platform

@@ -11,7 +11,7 @@
 #include "platform/test_doubles.h"
 
 namespace platform {
-namespace {
+namespace machine_test {
 
 std::atomic<int> handled{0};
 std::vector<int> order;
@@ -186,5 +186,5 @@ TEST_F(Mpu401CardTest, HostInputInUartModeRaisesItsIrqForEveryByte) {
     EXPECT_EQ(received, (std::vector<int>{0x90, 0x40, 0x7F}));
 }
 
-}  // namespace
+}  // namespace machine_test
 }  // namespace platform

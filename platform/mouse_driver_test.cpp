@@ -4,7 +4,7 @@
 #include "platform/mouse.h"
 
 namespace platform {
-namespace {
+namespace mouse_driver_test {
 
 MouseRegisters call(int16_t ax, int16_t cx = 0, int16_t dx = 0) {
     MouseRegisters regs{};
@@ -89,5 +89,5 @@ TEST_F(MouseDriver, WithoutADriverOnlyResetAnswers) {
     EXPECT_FALSE(mouseCursorVisible());
 }
 
-}  // namespace
+}  // namespace mouse_driver_test
 }  // namespace platform

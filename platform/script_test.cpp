@@ -21,7 +21,7 @@
 #include "tests/support/scratch_folder.h"
 
 namespace platform {
-namespace {
+namespace script_test {
 
 struct ErrorCase {
     const char* script;
@@ -276,5 +276,5 @@ TEST_F(ScriptRun, AFailedSnapshotIsReportedAndTheScriptGoesOn) {
     EXPECT_NE(said.find("line 1"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace script_test
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace smf_test {
 
 TEST(Smf, QuantitiesRoundTripAndStopAfterFiveBytes) {
     struct Case {
@@ -71,4 +71,4 @@ TEST(Smf, ChunkHeadersAndBigEndianNumbers) {
     EXPECT_EQ(out[2], 0x2A);
 }
 
-}  // namespace
+}  // namespace smf_test

@@ -10,7 +10,7 @@
 #include "platform/surface.h"
 
 namespace platform {
-namespace {
+namespace surface_test {
 
 // A screen region of a page as text, one string a row: '.' for colour 0, else the hex digit.
 std::vector<std::string> region(int page, int x1, int y1, int x2, int y2) {
@@ -480,5 +480,5 @@ TEST(SurfaceErrors, EveryCodeHasAText) {
     EXPECT_NE(std::string(graphErrorText(grOk)), graphErrorText(grError));
 }
 
-}  // namespace
+}  // namespace surface_test
 }  // namespace platform

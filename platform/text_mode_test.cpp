@@ -16,7 +16,7 @@
 #include "platform/surface.h"
 
 namespace platform {
-namespace {
+namespace text_mode_test {
 
 namespace fs = std::filesystem;
 
@@ -70,5 +70,5 @@ TEST_F(TextMode, AMissingProgramIsAnError) {
     EXPECT_EQ(dosLastError(), 2);
 }
 
-}  // namespace
+}  // namespace text_mode_test
 }  // namespace platform

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "shell/program_state.h"
 
-namespace {
+namespace command_line_test {
 
 struct Parsed {
     int16_t device, irq, port;
@@ -62,4 +62,4 @@ TEST(CommandLine, UnrecognizedArgumentsArePrintedAndPause) {
     EXPECT_EQ(p.device, 0);
 }
 
-}  // namespace
+}  // namespace command_line_test

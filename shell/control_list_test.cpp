@@ -6,7 +6,7 @@
 
 #include "ui/input.h"
 
-namespace {
+namespace control_list_test {
 
 // Takes the key whose code it was given and counts what it was offered.
 class KeyCatcher : public Region {
@@ -53,4 +53,4 @@ TEST(ControlList, EveryAddedControlIsOfferedTheEventInOrder) {
     EXPECT_EQ(list.offer(), 0);
 }
 
-}  // namespace
+}  // namespace control_list_test

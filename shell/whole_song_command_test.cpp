@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace {
+namespace whole_song_command_test {
 
 std::string calls;
 bool windowOpen = false;
@@ -56,4 +56,4 @@ TEST_F(Guard, AClosedWindowStaysClosed) {
     EXPECT_EQ(calls, "close ");
 }
 
-}  // namespace
+}  // namespace whole_song_command_test

@@ -8,7 +8,7 @@
 
 #include "platform/dos.h"
 
-namespace {
+namespace byte_stream_test {
 
 constexpr const char* kPath = "STRMTST\\DATA.BIN";
 
@@ -91,4 +91,4 @@ TEST(DosFileOutputTest, WritesOfAnySizeMakeTheFileAndAFailureIsSeenAtTheFlush) {
     platform::dosDelete(kPath);
 }
 
-}  // namespace
+}  // namespace byte_stream_test

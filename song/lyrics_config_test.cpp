@@ -6,7 +6,7 @@
 #include "song/lyrics_file.h"
 #include "song/test_support.h"
 
-namespace {
+namespace lyrics_config_test {
 
 class LyricsTest : public SongFixture {
   protected:
@@ -138,4 +138,4 @@ TEST(ConfigTest, DefaultsAndStoredValues) {
     EXPECT_EQ(draw3D, 1);
 }
 
-}  // namespace
+}  // namespace lyrics_config_test

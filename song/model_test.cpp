@@ -6,7 +6,7 @@
 #include "song/far_insert.h"
 #include "song/test_support.h"
 
-namespace {
+namespace model_test {
 
 using ModelTest = SongFixture;
 
@@ -363,4 +363,4 @@ TEST_F(ModelTest, NewSongResetsEverything) {
     EXPECT_EQ(song->measureBuffer.count, 0);
 }
 
-}  // namespace
+}  // namespace model_test

@@ -17,7 +17,7 @@
 #include "song/test_support.h"
 #include "tests/support/scratch_folder.h"
 
-namespace {
+namespace safe_write_test {
 
 // Drive C: is a fresh folder, which is also the current folder.
 class SafeWriteTest : public SongFixture {
@@ -163,4 +163,4 @@ TEST_F(SafeWriteTest, AnAbandonedFileLeavesTheOldOneAndNoTrace) {
     EXPECT_EQ(leftovers("."), 0);
 }
 
-}  // namespace
+}  // namespace safe_write_test

@@ -14,7 +14,7 @@
 #include "song/spelling.h"
 #include "song/test_support.h"
 
-namespace {
+namespace song_file_test {
 
 std::vector<uint8_t> fixtureBytes(const char* name) {
     std::string path = std::string(KORVA_SONG_FIXTURES) + "/" + name;
@@ -341,4 +341,4 @@ TEST_F(SongFileCommandTest, FailedSavesKeepTheEarlierFile) {
     EXPECT_EQ(readBytes("A.PNO").size(), static_cast<std::size_t>(song->fileSize()));
 }
 
-}  // namespace
+}  // namespace song_file_test

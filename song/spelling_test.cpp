@@ -2,7 +2,7 @@
 #include "song/chords.h"
 #include "song/test_support.h"
 
-namespace {
+namespace spelling_test {
 
 struct Spelled {
     int key, pitch, chord;
@@ -322,4 +322,4 @@ TEST(ChordTest, ChordKeysAndNamesFollowTheMeasureSide) {
     EXPECT_STREQ(chordRootName(kChordTooFew, 0), "");
 }
 
-}  // namespace
+}  // namespace spelling_test

@@ -1,7 +1,7 @@
 #include "song/timeline.h"
 #include "song/test_support.h"
 
-namespace {
+namespace timeline_test {
 
 using TimelineTest = SongFixture;
 
@@ -116,4 +116,4 @@ TEST(DurationTest, LengthsAndReverseLookup) {
     EXPECT_EQ(durationTypeOfLength(Rational(1, 3)), -1);
 }
 
-}  // namespace
+}  // namespace timeline_test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace midi_image_test {
 
 std::vector<uint8_t> bytesOf(const MidiImage& image) {
     return std::vector<uint8_t>(image.data, image.data + image.size);
@@ -60,4 +60,4 @@ TEST(MidiImageTest, ShortMemoryGivesNoImage) {
     farAllocFailed = 0;
 }
 
-}  // namespace
+}  // namespace midi_image_test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace {
+namespace midi_input_test {
 
 std::vector<std::vector<int>> echoed;
 
@@ -88,4 +88,4 @@ TEST(MidiInParserState, LastMessageIsClearedByTheNextByte) {
     EXPECT_EQ(midiInLast.status, 0);
 }
 
-}  // namespace
+}  // namespace midi_input_test

@@ -8,7 +8,7 @@
 
 #include "song/test_support.h"
 
-namespace {
+namespace play_builder_test {
 
 constexpr int kEighth = 3, kQuarter = 5, kHalf = 7, kWhole = 9;
 
@@ -288,4 +288,4 @@ TEST(PlayEventsTest, PlacementOrdersEqualTimes) {
     freeEvents(list);
 }
 
-}  // namespace
+}  // namespace play_builder_test

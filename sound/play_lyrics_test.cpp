@@ -13,7 +13,7 @@
 #include "ui/graphics.h"
 #include "ui/scroll_bar.h"
 
-namespace {
+namespace play_lyrics_test {
 
 // The strip's text row as it stands on page 0.
 std::vector<int> stripRow() {
@@ -95,4 +95,4 @@ TEST_F(LyricStripTest, PlayingMovesTheMeasureBarAndTheStripAlong) {
     EXPECT_EQ(stripRow(), expectedRow("world", " < Pause... >"));
 }
 
-}  // namespace
+}  // namespace play_lyrics_test

@@ -11,7 +11,7 @@
 #include "song/test_support.h"
 #include "sound/sequencer.h"
 
-namespace {
+namespace play_song_test {
 
 struct Seen {
     std::vector<std::vector<int>> sent;  // status, data1, data2, raw interrupts or BIOS ticks
@@ -162,4 +162,4 @@ TEST_F(PlaySongTest, PreviewSoundsTheColumnAsAChordOnTheBiosClock) {
     EXPECT_EQ(seen.sent[2][3] - seen.sent[0][3], 10);
 }
 
-}  // namespace
+}  // namespace play_song_test

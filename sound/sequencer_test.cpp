@@ -11,7 +11,7 @@
 #include "platform/machine.h"
 #include "platform/machine_setup.h"
 
-namespace {
+namespace sequencer_test {
 
 struct Record {
     std::vector<std::vector<uint32_t>> sent;  // status, data1, data2, raw interrupts
@@ -202,4 +202,4 @@ TEST_F(SequencerTest, ShortMemoryForTheImageIsReported) {
     EXPECT_TRUE(rec.sent.empty());
 }
 
-}  // namespace
+}  // namespace sequencer_test

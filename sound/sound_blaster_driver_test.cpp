@@ -17,7 +17,7 @@
 #include "sound/sound_device.h"
 #include "tests/support/scratch_folder.h"
 
-namespace {
+namespace sound_blaster_driver_test {
 
 std::vector<std::string> reported;
 void collect(const char* text) {
@@ -168,4 +168,4 @@ TEST_F(SoundBlasterTest, MidiInputComesThroughTheDspInterrupt) {
     driver.stopMidiIn();
 }
 
-}  // namespace
+}  // namespace sound_blaster_driver_test

@@ -9,7 +9,7 @@
 #include "ui/input.h"
 #include "ui/menu_button.h"
 
-namespace {
+namespace button_grid_test {
 
 int lastFired = -1;
 int underlineAtAction = -1;
@@ -139,4 +139,4 @@ TEST_F(Grid, ClosedMenuStillTakesClicksOnItsCells) {
     EXPECT_EQ(title.handleMouse(), 0);
 }
 
-}  // namespace
+}  // namespace button_grid_test

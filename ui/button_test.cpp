@@ -13,7 +13,7 @@
 #include "ui/graphics.h"
 #include "ui/input.h"
 
-namespace {
+namespace button_test {
 
 constexpr uint64_t kTick = 54926;  // one BIOS tick in microseconds
 
@@ -243,4 +243,4 @@ TEST_F(Buttons, SpriteButtonDrawsItsPictureInTheCaptionColour) {
     EXPECT_EQ(platform::pagePixel(0, 107, 100), 4);
 }
 
-}  // namespace
+}  // namespace button_test

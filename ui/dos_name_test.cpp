@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace dos_name_test {
 
 TEST(DosName, ValidNames) {
     struct Case {
@@ -45,4 +45,4 @@ TEST(DosName, SplitsDriveFolderNameAndExtension) {
     EXPECT_FALSE(hasWildcards("A.PNO"));
 }
 
-}  // namespace
+}  // namespace dos_name_test

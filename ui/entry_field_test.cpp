@@ -14,7 +14,7 @@
 #include "ui/graphics.h"
 #include "ui/input.h"
 
-namespace {
+namespace entry_field_test {
 
 std::vector<std::string> messages;
 void recordMessage(const char* text) {
@@ -224,4 +224,4 @@ TEST_F(Fields, ValueSitsInsideTheSunkenBox) {
     EXPECT_FALSE(field.inEditArea(180, 110));
 }
 
-}  // namespace
+}  // namespace entry_field_test

@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace file_access_test {
 
 std::vector<std::string> said;
 int16_t okCancelAnswer = 0;
@@ -99,4 +99,4 @@ TEST_F(FileAccess, NewFileIsProvedWritableThenConfirmed) {
     EXPECT_EQ(said.back(), "Filename is not valid. Hit <Enter>. ");
 }
 
-}  // namespace
+}  // namespace file_access_test

@@ -19,7 +19,7 @@
 #include "ui/graphics.h"
 #include "ui/input.h"
 
-namespace {
+namespace list_box_test {
 
 class Words : public ListRows {
   public:
@@ -182,4 +182,4 @@ TEST_F(Lists, AnEmptyListIsLeftAtOnceAndAShortOneDoesNotScroll) {
     EXPECT_EQ(list.top(), 0);
 }
 
-}  // namespace
+}  // namespace list_box_test

@@ -7,7 +7,7 @@
 #include "song/song_settings.h"
 #include "views/keyboard_test_fixture.h"
 
-namespace {
+namespace keyboard_view_test {
 
 using KeyboardView = KeyboardFolder;
 
@@ -268,4 +268,4 @@ TEST_F(KeyboardView, ShowCurrentKeysDrawsTheSoundingKeys) {
     destroySong();
 }
 
-}  // namespace
+}  // namespace keyboard_view_test

@@ -2,7 +2,7 @@
 
 #include "views/score_test_fixture.h"
 
-namespace {
+namespace notation_test {
 
 constexpr int kB4 = 71;  // treble middle line (row 8, on a line)
 constexpr int kEighth = 3;
@@ -247,4 +247,4 @@ TEST_F(NotationTest, DrawnWidthMatchesTheComputedWidth) {
     EXPECT_EQ(found[2] - found[1], b.width);
 }
 
-}  // namespace
+}  // namespace notation_test

@@ -4,7 +4,7 @@
 #include "tests/support/script_player.h"
 #include "views/keyboard_test_fixture.h"
 
-namespace {
+namespace piano_files_test {
 
 using PianoFilesTest = KeyboardFolder;
 
@@ -127,4 +127,4 @@ TEST_F(PianoFilesTest, FirstStartInstallsThePictures) {
     loadFlatPicture();
 }
 
-}  // namespace
+}  // namespace piano_files_test

@@ -18,7 +18,7 @@
 #include "tests/support/scratch_folder.h"
 
 namespace korvadoc::testing {
-namespace {
+namespace korvadoc_program_test {
 
 namespace fs = std::filesystem;
 
@@ -359,5 +359,5 @@ TEST_F(KorvadocProgram, WithoutTerminalOpensATerminalWindow) {
     }
 }
 
-}  // namespace
+}  // namespace korvadoc_program_test
 }  // namespace korvadoc::testing

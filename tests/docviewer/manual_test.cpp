@@ -11,7 +11,7 @@
 #include "docviewer/doc_text.h"
 
 namespace korvadoc {
-namespace {
+namespace manual_test {
 
 std::string manualPath() {
     return KORVADOC_MANUAL;
@@ -113,5 +113,5 @@ TEST_F(Manual, LinesFitTheWindow) {
     }
 }
 
-}  // namespace
+}  // namespace manual_test
 }  // namespace korvadoc

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace help_files_test {
 
 // The help window's text area shows 46 characters of a line (the files may hold 79).
 constexpr std::size_t kWindowColumns = 46;
@@ -58,4 +58,4 @@ TEST(DeliveredHelp, HotKeyListFitsTheViewer) {
         EXPECT_NE(all.find(key), std::string::npos) << key;
 }
 
-}  // namespace
+}  // namespace help_files_test

@@ -20,7 +20,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace help_test {
 
 std::vector<std::string> messages;
 
@@ -315,4 +315,4 @@ TEST_F(Documentation, ChecksComeBeforeTheSongIsTouched) {
               (std::vector<std::string>{"hide", "write", "release", "viewer", "read", "show"}));
 }
 
-}  // namespace
+}  // namespace help_test

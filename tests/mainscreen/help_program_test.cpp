@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace help_program_test {
 
 // Black text pixels in the help window's text area (rows of 11 pixels from the top).
 int textInHelpRows(const Snapshot& s, int firstRow, int rows) {
@@ -202,4 +202,4 @@ TEST(HelpCommands, ASwapFileThatCannotBeReadBackIsKept) {
     EXPECT_EQ(readBytes(korva.folder() / "FIXTURE.PNO"), song);
 }
 
-}  // namespace
+}  // namespace help_program_test

@@ -7,7 +7,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace installer_test {
 
 std::string lowerName(const std::filesystem::path& path) {
     std::string name = path.filename().string();
@@ -26,4 +26,4 @@ TEST(Installer, EscapeEndsTheProgramAndDeletesEveryPicture) {
         EXPECT_EQ(lowerName(entry.path()).find(".img"), std::string::npos) << entry.path();
 }
 
-}  // namespace
+}  // namespace installer_test

@@ -6,7 +6,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace keyboard_style_test {
 
 TEST(KeyboardStyle, ThreeDDrawFromTheConfigurationFileReachesTheKeyMarks) {
     Snapshot keys[2];
@@ -31,4 +31,4 @@ TEST(KeyboardStyle, ThreeDDrawFromTheConfigurationFileReachesTheKeyMarks) {
     EXPECT_TRUE(keys[1].sameAs(keys[0], 0, 0, 639, 276));
 }
 
-}  // namespace
+}  // namespace keyboard_style_test

@@ -2,7 +2,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace mainscreen_test {
 
 // The status line's rows and the places of the function keys in it.
 constexpr int kStatusTop = 337, kStatusBottom = 347;
@@ -82,4 +82,4 @@ TEST(MainScreen, ModeBoxByMouseAndPlayerTitle) {
     EXPECT_TRUE(back == editor);
 }
 
-}  // namespace
+}  // namespace mainscreen_test

@@ -8,7 +8,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace midi_export_program_test {
 
 std::string sourceFile(const char* relative) {
     const char* top = std::getenv("KORVA_SOURCE_DIR");
@@ -45,4 +45,4 @@ TEST(MidiExportCommand, FileFunctionsExportMidiWritesTheSongAsKorvatoolDoes) {
     EXPECT_NE(notes.find("track 3 'Bass Clef'\n  2 0 "), std::string::npos) << notes;
 }
 
-}  // namespace
+}  // namespace midi_export_program_test

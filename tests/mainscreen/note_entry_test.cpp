@@ -10,7 +10,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace note_entry_test {
 
 struct DumpNote {
     bool treble = true;
@@ -316,4 +316,4 @@ TEST(NoteEntry, NotesUntilMemoryRunsOutLeaveAWholeSong) {
     EXPECT_TRUE(c.back().notes.empty());
 }
 
-}  // namespace
+}  // namespace note_entry_test

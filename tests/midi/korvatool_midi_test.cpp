@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace korvatool_midi_test {
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -130,4 +130,4 @@ TEST_F(KorvatoolMidiTest, RefusedFilesAndBadOptionsGiveTheirMessagesAndStatusOne
     EXPECT_EQ(r.out.find("  2 0 43"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace korvatool_midi_test

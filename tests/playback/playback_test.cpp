@@ -9,7 +9,7 @@
 #include "tests/playback/midi_log.h"
 #include "tests/playback/playback_songs.h"
 
-namespace {
+namespace playback_test {
 
 // Opens PLAY.PNO through F3 (the only song of the folder) and switches mode.
 std::string openSongIn(const std::string& modeKey) {
@@ -161,4 +161,4 @@ TEST(Playback, TutorAndEditorPlayReturnToTheMeasureWherePlayingBegan) {
     EXPECT_TRUE(editorAfter.sameAs(editorBefore, 0, 336, 639, 349));
 }
 
-}  // namespace
+}  // namespace playback_test

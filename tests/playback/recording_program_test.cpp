@@ -9,7 +9,7 @@
 #include "tests/playback/playback_songs.h"
 #include "tests/sound/wav_recording.h"
 
-namespace {
+namespace recording_program_test {
 
 struct Device {
     const char* option;
@@ -67,4 +67,4 @@ INSTANTIATE_TEST_SUITE_P(Devices, RecordedPlay,
                                  "-gus", "UltraSound driver", false, {440, 523.25, 220, 659.26}}),
                          [](const auto& info) { return std::string(info.param.option + 1); });
 
-}  // namespace
+}  // namespace recording_program_test

@@ -10,7 +10,7 @@
 #include "tests/playback/midi_log.h"
 #include "tests/playback/playback_songs.h"
 
-namespace {
+namespace tutor_auto_test {
 
 // KORVA.CFG: chord length 60, no arpeggio, Tutor Auto delay 18 ticks a whole note, two
 // measures a run, flat keyboard.
@@ -70,4 +70,4 @@ TEST(TutorAuto, KeyPressEndsTheStepping) {
     EXPECT_TRUE(run.after.sameAs(run.before, 0, 0, 639, 349));
 }
 
-}  // namespace
+}  // namespace tutor_auto_test

@@ -10,7 +10,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/snapshot.h"
 
-namespace {
+namespace startup_test {
 
 const char* const kUsage =
     "\n"
@@ -168,4 +168,4 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{{}, {"KORVA_MIDI=loop"}, "Voyetra VMP driver found...\n"},
         DeviceCase{{"-sb"}, {"KORVA_AUDIO=wav:out.wav"}, "Sound Blaster found...\n"}));
 
-}  // namespace
+}  // namespace startup_test

@@ -30,7 +30,7 @@
 void loadSongControlSprites();
 void freeSpriteSets();
 
-namespace {
+namespace score_fixtures_test {
 
 // The screen, the sprite sets, the score view and a new song.
 class FixtureScreen : public ::testing::Test {
@@ -197,4 +197,4 @@ TEST_F(FixtureScreen, TripletsWithRestsKeepTheirMarkInsideTheScoreOverTheirNotes
     EXPECT_EQ(groups, 3);
 }
 
-}  // namespace
+}  // namespace score_fixtures_test

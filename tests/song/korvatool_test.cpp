@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace korvatool_test {
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -117,4 +117,4 @@ TEST_F(KorvatoolTest, AFailedResaveKeepsTheEarlierFile) {
     EXPECT_EQ(run("resave twinkle.pno nofolder/x.pno").status, 1);
 }
 
-}  // namespace
+}  // namespace korvatool_test

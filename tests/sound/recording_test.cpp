@@ -18,7 +18,7 @@
 #include "tests/sound/wav_recording.h"
 #include "tests/support/scratch_folder.h"
 
-namespace {
+namespace recording_test {
 
 using wav::kRate;
 using wav::readWav;
@@ -196,4 +196,4 @@ TEST_F(RecordingTest, MidiLogKeepsEveryMessageAtItsMillisecond) {
     EXPECT_EQ(events[2].first, events[1].first);
 }
 
-}  // namespace
+}  // namespace recording_test

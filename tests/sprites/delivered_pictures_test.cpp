@@ -20,7 +20,7 @@
 #include "ui/sprite.h"
 #include "ui/sprite_sets.h"
 
-namespace {
+namespace delivered_pictures_test {
 
 namespace fs = std::filesystem;
 
@@ -302,4 +302,4 @@ TEST_F(DeliveredPictures, StartUpShowsEveryPieceOfTheLogo) {
     }
 }
 
-}  // namespace
+}  // namespace delivered_pictures_test

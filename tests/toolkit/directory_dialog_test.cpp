@@ -24,7 +24,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace directory_dialog_test {
 
 std::vector<std::string> messages;
 
@@ -270,4 +270,4 @@ TEST_F(FileDialog, HelpGetsTheSavedScreenAndContext) {
     EXPECT_TRUE(screenGiven);
 }
 
-}  // namespace
+}  // namespace directory_dialog_test

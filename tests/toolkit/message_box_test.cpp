@@ -10,7 +10,7 @@
 #include "ui/dialog.h"
 #include "ui/input.h"
 
-namespace {
+namespace message_box_test {
 
 class Boxes : public ToolkitSession {};
 
@@ -184,4 +184,4 @@ TEST_F(Boxes, FrameOfTheLargerDialogs) {
     EXPECT_EQ(okButton.x1, 484 - 75);
 }
 
-}  // namespace
+}  // namespace message_box_test

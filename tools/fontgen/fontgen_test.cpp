@@ -9,7 +9,7 @@
 #include "psf_font.h"
 
 namespace fontgen {
-namespace {
+namespace fontgen_test {
 
 // A PSF1 font of 256 glyphs: glyph g is eight rows of the byte g. Glyph 65 maps U+0041 and
 // U+0391 and then a sequence; glyph 66 maps U+0042.
@@ -116,5 +116,5 @@ TEST(ExtraGlyphs, ReadsDrawingsAndRefusesBadOnes) {
     EXPECT_NE(error.find("line"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace fontgen_test
 }  // namespace fontgen

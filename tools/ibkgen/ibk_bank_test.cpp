@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace ibk_bank_test {
 
 std::string fullBank() {
     std::string text = "# comment\n\n";
@@ -58,4 +58,4 @@ TEST(IbkBank, DeliveredPatchesAreComplete) {
     EXPECT_TRUE(parsePatches(text.str(), bank, error)) << error;
 }
 
-}  // namespace
+}  // namespace ibk_bank_test

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace spritec {
-namespace {
+namespace sprite_art_test {
 
 TEST(SpriteArt, EncodesRowsLeftmostBitFirstAndPadsToBytesAndBands) {
     std::vector<SpriteArt> sprites;
@@ -52,5 +52,5 @@ TEST(SpriteArt, RejectsStrayCharactersAndRowsOutsideBlocks) {
     EXPECT_FALSE(parseSpriteArt("# only a comment\n", sprites, error));
 }
 
-}  // namespace
+}  // namespace sprite_art_test
 }  // namespace spritec

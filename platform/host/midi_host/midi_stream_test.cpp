@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace platform {
-namespace {
+namespace midi_stream_test {
 
 TEST(MidiStream, AssemblesWhatCardsSend) {
     const struct {
@@ -32,5 +32,5 @@ TEST(MidiStream, AssemblesWhatCardsSend) {
     }
 }
 
-}  // namespace
+}  // namespace midi_stream_test
 }  // namespace platform
