@@ -3,11 +3,16 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/dos.h"
 #include "platform/host/dos_internal.h"
+#include "platform/machine_settings.h"
 
 namespace platform {
 
@@ -51,11 +56,21 @@ bool dosFileExists(const char* dosPath) {
     return stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+uint64_t hostFreeSpace(const std::string& hostFolder) {
+    struct statvfs info;
+    if (statvfs(hostFolder.c_str(), &info) != 0) return 0;
+    const uint64_t free = static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    // The settings may pretend a nearly full disk.
+    const std::string cap = machineSettings().diskFreeKb;
+    char* end = nullptr;
+    const unsigned long long kb = std::strtoull(cap.c_str(), &end, 10);
+    if (cap.empty() || *end != '\0' || cap[0] == '-' || kb > UINT64_MAX / 1024) return free;
+    return std::min<uint64_t>(free, kb * 1024);
+}
+
 uint64_t dosFreeSpace(int drive) {
     if (drive != 0 && drive != 3) return 0;  // 0 = current drive, 3 = C:
-    struct statvfs info;
-    if (statvfs(currentHostFolder().c_str(), &info) != 0) return 0;
-    return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    return hostFreeSpace(currentHostFolder());
 }
 
 }  // namespace platform

@@ -101,9 +101,7 @@ bool DosFile::openReplacement(const std::string& host) {
 uint64_t dosFreeSpaceAt(const char* dosPath) {
     std::string host, target;
     if (!resolveDosPath(dosPath, Resolve::Create, host) || !writeTarget(host, target)) return 0;
-    struct statvfs info;
-    if (statvfs(hostFolderOf(target).c_str(), &info) != 0) return 0;
-    return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+    return hostFreeSpace(hostFolderOf(target));
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/dos.h"
+#include "platform/machine_settings.h"
 
 #include <gtest/gtest.h>
 #include <limits.h>
@@ -399,6 +400,25 @@ TEST(DosFreeSpace, IsThatOfTheFileSystemTheFileGoesTo) {
     EXPECT_TRUE(near(dosFreeSpaceAt("LINK.PNO"), bytes(shm)));
     EXPECT_EQ(dosFreeSpaceAt("C:\\NOFOLDER\\SONG.PNO"), 0u);
     unsetenv("KORVA_DRIVE_C");
+}
+
+// A nearly full disk as the settings pretend it: never more than the disk has.
+TEST_F(Dos, FreeSpaceIsCappedByTheNearlyFullDiskSetting) {
+    const uint64_t real = dosFreeSpaceAt("SONG.PNO");
+    ASSERT_GT(real, 8192u);
+    {
+        ScopedMachineSetting full(&MachineSettings::diskFreeKb, "4");
+        EXPECT_EQ(dosFreeSpaceAt("SONG.PNO"), 4096u);
+        EXPECT_EQ(dosFreeSpace(0), 4096u);
+    }
+    {
+        ScopedMachineSetting huge(&MachineSettings::diskFreeKb, "99999999999999");
+        EXPECT_LE(dosFreeSpaceAt("SONG.PNO"), real + (1ull << 30));
+    }
+    for (const char* ignored : {"", "-4", "4k"}) {
+        ScopedMachineSetting setting(&MachineSettings::diskFreeKb, ignored);
+        EXPECT_GT(dosFreeSpaceAt("SONG.PNO"), 8192u) << ignored;
+    }
 }
 
 }  // namespace dos_test

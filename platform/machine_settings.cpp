@@ -25,6 +25,7 @@ MachineSettings machineSettingsFromEnvironment() {
     s.clock = env("KORVA_CLOCK");
     s.farHeapKb = env("KORVA_FAR_HEAP_KB");
     s.driveC = env("KORVA_DRIVE_C");
+    s.diskFreeKb = env("KORVA_DISK_FREE_KB");
     s.mouse = env("KORVA_MOUSE");
     s.audio = env("KORVA_AUDIO");
     s.midi = env("KORVA_MIDI");

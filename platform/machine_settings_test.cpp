@@ -20,6 +20,7 @@ TEST(MachineSettings, EachEnvironmentVariableFillsItsField) {
         {"KORVA_CLOCK", &MachineSettings::clock},
         {"KORVA_FAR_HEAP_KB", &MachineSettings::farHeapKb},
         {"KORVA_DRIVE_C", &MachineSettings::driveC},
+        {"KORVA_DISK_FREE_KB", &MachineSettings::diskFreeKb},
         {"KORVA_MOUSE", &MachineSettings::mouse},
         {"KORVA_AUDIO", &MachineSettings::audio},
         {"KORVA_MIDI", &MachineSettings::midi},

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ std::vector<HostDosName> listFolder(const std::string& hostFolder);
 bool writeTarget(const std::string& hostPath, std::string& target);
 // The folder part of a host path ("." for a bare name).
 std::string hostFolderOf(const std::string& hostPath);
+// Bytes free for this process on the file system of a host folder (0 when it cannot be asked),
+// at most what the settings' nearly full disk allows.
+uint64_t hostFreeSpace(const std::string& hostFolder);
 // A file that carries DOS's read-only attribute: one this process may not write, or one with no
 // write bit at all (root may write anything, but nobody meant that file to change).
 bool hostFileReadOnly(const std::string& host, const struct stat& info);

@@ -306,9 +306,20 @@ TEST_F(Documentation, ChecksComeBeforeTheSongIsTouched) {
     EXPECT_EQ(steps, (std::vector<std::string>{"hide", "write", "show"}));
     EXPECT_FALSE(fs::exists(kSwapFile));
 
+    // Too little disk space for the song: nothing is written and the screen stays as it was.
     messages.clear();
     steps.clear();
     writeFails = false;
+    {
+        platform::ScopedMachineSetting full(&platform::MachineSettings::diskFreeKb, "0");
+        showDocumentation();
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{"Cannot swap to disk for Help function"});
+    EXPECT_EQ(steps, (std::vector<std::string>{"hide", "show"}));
+    EXPECT_FALSE(fs::exists(kSwapFile));
+
+    messages.clear();
+    steps.clear();
     showDocumentation();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(steps,
