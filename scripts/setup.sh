@@ -7,12 +7,7 @@ packages=(
   libsdl2-dev libfluidsynth-dev libjack-jackd2-dev fluid-soundfont-gm
   libadplug-dev libasound2-dev console-setup-linux libstb-dev libpng-dev
   libncurses-dev zlib1g-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-<<<<<<< HEAD
-  tmux python3-mido
-=======
-  libvterm-dev
-  xvfb xauth tmux sox imagemagick python3-mido
->>>>>>> help-viewer
+  libvterm-dev tmux python3-mido
 )
 
 missing=()
