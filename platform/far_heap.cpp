@@ -9,6 +9,8 @@
 // the budget, not the host, is what the program sees.
 #include "platform/far_heap.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -266,6 +268,10 @@ void setFarHeapBudget(std::size_t bytes) {
     Heap& h = heap();
     std::lock_guard<SpinLock> guard(h.lock);
     h.budget = bytes;
+}
+
+std::size_t nearCoreLeft() {
+    return ::mallinfo2().fordblks;
 }
 
 }  // namespace platform
