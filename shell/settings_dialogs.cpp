@@ -90,18 +90,18 @@ class SongSettingsDialog {
 
     explicit SongSettingsDialog(SongSettings& settings, int textMode)
         : settings_(settings),
-          tempo_(numberField(140, 105, 280, "Tempo      ", 'T', 0, settings.tempo, 3, 1, 999)),
+          tempo_(numberField(140, 100, 280, "Tempo      ", 'T', 0, settings.tempo, 3, 1, 999)),
           trebleChannel_(
-              numberField(140, 140, 264, "Treble chan", 'R', 1, settings.trebleChannel, 2, 0, 16)),
-          trebleVolume_(numberField(286, 140, 352, "vol", 0, -1, settings.trebleVolume, 3, 0, 127)),
+              numberField(140, 130, 262, "Treble chan", 'R', 1, settings.trebleChannel, 2, 0, 16)),
+          trebleVolume_(numberField(280, 130, 358, "vol", 0, -1, settings.trebleVolume, 3, 0, 127)),
           trebleInstrument_(
-              numberField(372, 140, 454, "instr", 0, -1, settings.trebleInstrument, 3, 1, 128)),
+              numberField(382, 130, 464, "instr", 0, -1, settings.trebleInstrument, 3, 1, 128)),
           bassChannel_(
-              numberField(140, 185, 264, "Bass   chan", 'B', 0, settings.bassChannel, 2, 0, 16)),
-          bassVolume_(numberField(286, 185, 352, "vol", 0, -1, settings.bassVolume, 3, 0, 127)),
+              numberField(140, 170, 262, "Bass   chan", 'B', 0, settings.bassChannel, 2, 0, 16)),
+          bassVolume_(numberField(280, 170, 358, "vol", 0, -1, settings.bassVolume, 3, 0, 127)),
           bassInstrument_(
-              numberField(372, 185, 454, "instr", 0, -1, settings.bassInstrument, 3, 1, 128)),
-          textMode_({.bounds = {140, 230, 328, 250},
+              numberField(382, 170, 464, "instr", 0, -1, settings.bassInstrument, 3, 1, 128)),
+          textMode_({.bounds = {140, 212, 356, 232},
                      .label = "Text mode  ",
                      .key = 'E',
                      .underline = 1,
@@ -137,7 +137,7 @@ void SongSettingsDialog::draw() {
         field->draw();
     textMode_.draw();
     for (const SpinField* field : {&trebleInstrument_, &bassInstrument_})
-        drawText(286, field->y2 + 5, "Enter '?' for list of instruments", colour::kBlack,
+        drawText(280, field->y2 + 5, "Enter '?' for list of instruments", colour::kBlack,
                  colour::kLightGrey, false);
     drawText(textMode_.x1, textMode_.y2 + 5, "Press <Spacebar> to select", colour::kBlack,
              colour::kLightGrey, false);

@@ -26,7 +26,16 @@ std::vector<std::string> settingsMessages(const std::vector<LoggedMessage>& log)
     return out;
 }
 
-std::string dump(const KorvaRunner& korva, const std::string& file) {
+// What the program sent after the start-up reset of all sixteen channels (which ends with the
+// volume of channel 16).
+std::vector<std::string> afterReset(const std::vector<std::string>& sent) {
+    for (std::size_t i = sent.size(); i > 0; --i)
+        if (sent[i - 1] == "BF 07 64") return {sent.begin() + static_cast<long>(i), sent.end()};
+    ADD_FAILURE() << "no start-up reset";
+    return sent;
+}
+
+std::string dumpSong(const KorvaRunner& korva, const std::string& file) {
     const std::string bin =
         std::getenv("KORVA_BIN_DIR") != nullptr ? std::getenv("KORVA_BIN_DIR") : ".";
     const std::string line = "cd '" + korva.folder().string() + "' && '" + bin +
@@ -39,9 +48,9 @@ std::string dump(const KorvaRunner& korva, const std::string& file) {
 const char* const kOpenSettings = "key F5\nwait 500\n";
 // Points inside the dialog's fields: the treble volume's value, the treble instrument's value,
 // the bass instrument's label.
-const char* const kTrebleVolume = "click left 335 150\nwait 200\n";
-const char* const kTrebleInstrument = "click left 440 150\nwait 500\n";
-const char* const kBassInstrumentLabel = "click left 380 195\nwait 200\n";
+const char* const kTrebleVolume = "click left 340 140\nwait 200\n";
+const char* const kTrebleInstrument = "click left 448 140\nwait 500\n";
+const char* const kBassInstrumentLabel = "click left 390 180\nwait 200\n";
 
 TEST(SongSettings, EditsSoundAsTheyAreMadeAndCancelSoundsTheStartingValues) {
     KorvaRunner korva = preparedRunner("settings-sound");
@@ -55,14 +64,12 @@ TEST(SongSettings, EditsSoundAsTheyAreMadeAndCancelSoundsTheStartingValues) {
         // '?' typed in the bass instrument's field: the second line.
         kBassInstrumentLabel + "type ?\nwait 500\nkey Down\nwait 100\nkey Enter\nwait 300\n" +
         "snapshot changed.png\nkey Esc\nwait 500\nend\n";
-    const std::vector<std::string> sent = settingsMessages(runOnLoopback(korva, script));
-    const std::vector<std::string> expected = {
-        "B0 07 5A", "C0 03 00", "C1 01 00",
-        // Cancel: programs of treble and bass, then their volumes, as the dialog found them.
-        "C0 00 00", "C1 00 00", "B0 07 64", "B1 07 64"};
-    ASSERT_GE(sent.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(sent.end() - static_cast<long>(expected.size()), sent.end()),
-              expected);
+    const std::vector<std::string> sent =
+        afterReset(settingsMessages(runOnLoopback(korva, script)));
+    EXPECT_EQ(sent, (std::vector<std::string>{"B0 07 5A", "C0 03 00", "C1 01 00",
+                                              // Cancel: programs of treble and bass, then their
+                                              // volumes, as the dialog found them.
+                                              "C0 00 00", "C1 00 00", "B0 07 64", "B1 07 64"}));
     const auto [settings, instruments, changed] =
         readSnapshots(korva.folder(), {"settings.png", "instruments.png", "changed.png"});
     ASSERT_TRUE(settings.ok() && instruments.ok() && changed.ok());
@@ -75,20 +82,19 @@ TEST(SongSettings, ASilentTrebleSendsNothingAndTheSettingsAreSaved) {
     KorvaRunner korva = preparedRunner("settings-silent");
     writeBytes(korva.folder() / "TUNE.PNO", songFile({{{60, 0, false}}}));
     const std::string script =
-        std::string(kStartUp) + kOpenOnlySong + kOpenSettings + "key r\nwait 200\n" +
-        typed("0") + "key Enter\nwait 200\n" + kTrebleVolume + typed("50") +
-        "key Enter\nwait 200\n" + kTrebleInstrument + "key Down\nwait 100\nkey Enter\nwait 300\n" +
-        "key Enter\nwait 500\n" + "key F2\nwait 500\n" + typed("OUT.PNO") +
-        "key Enter\nwait 300\nkey Enter\nwait 500\nend\n";
-    const std::vector<std::string> sent = settingsMessages(runOnLoopback(korva, script));
+        std::string(kStartUp) + kOpenOnlySong + kOpenSettings + "key r\nwait 200\n" + typed("0") +
+        "key Enter\nwait 200\n" + kTrebleVolume + typed("50") + "key Enter\nwait 200\n" +
+        kTrebleInstrument + "key Down\nwait 100\nkey Enter\nwait 300\n" + "key Enter\nwait 500\n" +
+        "key F2\nwait 500\n" + typed("OUT.PNO") + "key Enter\nwait 300\nkey Enter\nwait 500\nend\n";
+    const std::vector<std::string> sent =
+        afterReset(settingsMessages(runOnLoopback(korva, script)));
     // Only the bass channel sounds, when the dialog closes.
-    const std::vector<std::string> expected = {"C1 00 00", "B1 07 64"};
-    ASSERT_GE(sent.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(sent.end() - static_cast<long>(expected.size()), sent.end()),
-              expected);
-    for (const std::string& message : sent) EXPECT_NE(message.substr(1, 1), "0") << message;
-    const std::string saved = dump(korva, "OUT.PNO");
-    EXPECT_NE(saved.find("treble channel 0 volume 50 instrument 2"), std::string::npos) << saved;
+    EXPECT_EQ(sent, (std::vector<std::string>{"C1 00 00", "B1 07 64"}));
+    const std::string saved = dumpSong(korva, "OUT.PNO");
+    EXPECT_NE(saved.find("song tempo 100 treble-channel 0 bass-channel 2 treble-volume 50 "
+                         "bass-volume 100 treble-instrument 2 bass-instrument 1"),
+              std::string::npos)
+        << saved;
 }
 
 // KORVA.CFG: chord note length, arpeggio, Tutor delay, Tutor measures, 3D draw.
@@ -154,9 +160,10 @@ TEST(AvailableMemory, FiguresFollowTheSongInMemory) {
     KorvaRunner korva = preparedRunner("available-memory");
     std::vector<std::vector<TrebleNote>> measures(120, {{60, 0, false}, {64, 2, false}});
     writeBytes(korva.folder() / "BIG.PNO", songFile(measures));
-    const std::string script = std::string(kStartUp) + "key Ctrl+F3\nwait 500\n" +
-                               "snapshot empty.png\nkey Esc\nwait 300\n" + kOpenOnlySong +
-                               "key Ctrl+F3\nwait 500\nsnapshot big.png\nkey Enter\nwait 300\nend\n";
+    const std::string script =
+        std::string(kStartUp) + "key Ctrl+F3\nwait 500\n" +
+        "snapshot empty.png\nkey Esc\nwait 300\n" + kOpenOnlySong +
+        "key Ctrl+F3\nwait 500\nsnapshot big.png\nkey Enter\nwait 300\nend\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     const auto [empty, big] = readSnapshots(korva.folder(), {"empty.png", "big.png"});
