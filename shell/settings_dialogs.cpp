@@ -110,7 +110,10 @@ class SongSettingsDialog {
                      .valueColour = colour::kBlack},
                     kTextModes, 3, textMode) {
         trebleInstrument_.exitKey2 = bassInstrument_.exitKey2 = '?';
-        textMode_.hint = "Press <Spacebar> to select";
+        // The range of the number being edited shows left of the buttons.
+        for (SpinField* field : {&tempo_, &trebleChannel_, &trebleVolume_, &trebleInstrument_,
+                                 &bassChannel_, &bassVolume_, &bassInstrument_})
+            field->setHint(140, 262, "", colour::kBlack, colour::kLightGrey);
     }
 
     // 0 OK, 1 Cancel; the settings hold what the dialog ends with.
@@ -254,15 +257,18 @@ class GlobalSettingsDialog {
     static constexpr int kLeft = 190, kTop = 80, kRight = kLeft + 260, kBottom = kTop + 190;
 
     GlobalSettingsDialog()
-        : noteLength_(numberField(205, 108, 405, "Chord note length", 'N', 6,
+        : noteLength_(numberField(205, 107, 405, "Chord note length", 'N', 6,
                                   globalConfig.chordNoteLength, 3, 1, 480)),
-          arpeggio_(numberField(205, 140, 405, "Chord arpeggio   ", 'A', 6,
+          arpeggio_(numberField(205, 135, 405, "Chord arpeggio   ", 'A', 6,
                                 globalConfig.chordArpeggio, 3, 0, 480)),
-          autoDelay_(numberField(205, 172, 413, "Tutor Auto delay ", 'T', 0,
+          autoDelay_(numberField(205, 163, 413, "Tutor Auto delay ", 'T', 0,
                                  globalConfig.tutorAutoDelay, 4, 0, 9999)),
           draw3D_(
-              {.bounds = {205, 210, 300, 222}, .caption = "3D draw", .key = '3', .underline = 0},
-              drawPressedIn3D) {}
+              {.bounds = {205, 194, 300, 206}, .caption = "3D draw", .key = '3', .underline = 0},
+              drawPressedIn3D) {
+        for (SpinField* field : {&noteLength_, &arpeggio_, &autoDelay_})
+            field->setHint(205, 222, "", colour::kBlack, colour::kLightGrey);
+    }
 
     int run();
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ TEST(SongSettings, EditsSoundAsTheyAreMadeAndCancelSoundsTheStartingValues) {
     writeBytes(korva.folder() / "TUNE.PNO", songFile({{{60, 0, false}}}));
     const std::string script =
         std::string(kStartUp) + kOpenOnlySong + kOpenSettings + "snapshot settings.png\n" +
-        kTrebleVolume + typed("90") + "key Enter\nwait 200\n" +
+        kTrebleVolume + "snapshot range.png\n" + typed("90") + "key Enter\nwait 200\n" +
         // The list by a click on the treble instrument: the fourth line.
         kTrebleInstrument + "snapshot instruments.png\n" +
         "key Down\nkey Down\nkey Down\nwait 100\nkey Enter\nwait 300\n" +
@@ -70,9 +71,10 @@ TEST(SongSettings, EditsSoundAsTheyAreMadeAndCancelSoundsTheStartingValues) {
                                               // Cancel: programs of treble and bass, then their
                                               // volumes, as the dialog found them.
                                               "C0 00 00", "C1 00 00", "B0 07 64", "B1 07 64"}));
-    const auto [settings, instruments, changed] =
-        readSnapshots(korva.folder(), {"settings.png", "instruments.png", "changed.png"});
-    ASSERT_TRUE(settings.ok() && instruments.ok() && changed.ok());
+    const auto [settings, range, instruments, changed] = readSnapshots(
+        korva.folder(), {"settings.png", "range.png", "instruments.png", "changed.png"});
+    ASSERT_TRUE(settings.ok() && range.ok() && instruments.ok() && changed.ok());
+    EXPECT_TRUE(matchesGolden(range, "song-settings-range"));
     EXPECT_TRUE(matchesGolden(settings, "song-settings-dialog"));
     EXPECT_TRUE(matchesGolden(instruments, "general-midi-instruments"));
     EXPECT_TRUE(matchesGolden(changed, "song-settings-changed"));
@@ -84,7 +86,9 @@ TEST(SongSettings, ASilentTrebleSendsNothingAndTheSettingsAreSaved) {
     const std::string script =
         std::string(kStartUp) + kOpenOnlySong + kOpenSettings + "key r\nwait 200\n" + typed("0") +
         "key Enter\nwait 200\n" + kTrebleVolume + typed("50") + "key Enter\nwait 200\n" +
-        kTrebleInstrument + "key Down\nwait 100\nkey Enter\nwait 300\n" + "key Enter\nwait 500\n" +
+        kTrebleInstrument + "key Down\nwait 100\nkey Enter\nwait 300\n" +
+        // Text mode: "song lyrics".
+        "key e\nwait 100\nkey Space\nwait 100\nkey Enter\nwait 100\n" + "key Enter\nwait 500\n" +
         "key F2\nwait 500\n" + typed("OUT.PNO") + "key Enter\nwait 300\nkey Enter\nwait 500\nend\n";
     const std::vector<std::string> sent =
         afterReset(settingsMessages(runOnLoopback(korva, script)));
@@ -92,7 +96,7 @@ TEST(SongSettings, ASilentTrebleSendsNothingAndTheSettingsAreSaved) {
     EXPECT_EQ(sent, (std::vector<std::string>{"C1 00 00", "B1 07 64"}));
     const std::string saved = dumpSong(korva, "OUT.PNO");
     EXPECT_NE(saved.find("song tempo 100 treble-channel 0 bass-channel 2 treble-volume 50 "
-                         "bass-volume 100 treble-instrument 2 bass-instrument 1"),
+                         "bass-volume 100 treble-instrument 2 bass-instrument 1 text-mode 2"),
               std::string::npos)
         << saved;
 }
@@ -154,6 +158,19 @@ TEST(SongStatistics, TheTableOfMeasuresAndTheChosenMeasure) {
     // OK made measure 2 current: the list opens on its line.
     EXPECT_FALSE(second.sameAs(statistics, 142, 64, 470, 239));
     EXPECT_TRUE(second.sameAs(statistics, 127, 25, 502, 63));
+}
+
+TEST(SongStatistics, AWorkFileThatCannotBeWrittenIsReported) {
+    KorvaRunner korva = preparedRunner("statistics-file");
+    std::filesystem::create_directory(korva.folder() / "KORVA$$1.TMP");
+    const std::string script = std::string(kStartUp) +
+                               "key F4\nwait 500\nsnapshot message.png\nkey Enter\nwait 300\nend\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const Snapshot message = readSnapshot(korva.folder() / "message.png");
+    ASSERT_TRUE(message.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(message, "statistics-file-message"));
+    EXPECT_TRUE(std::filesystem::is_directory(korva.folder() / "KORVA$$1.TMP"));
 }
 
 TEST(AvailableMemory, FiguresFollowTheSongInMemory) {
