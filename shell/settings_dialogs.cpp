@@ -370,7 +370,7 @@ int32_t runStatistics(TextLines& lines, int32_t current, int32_t scoreSum, int32
     if (scoreCount > 0)
         std::snprintf(average, sizeof average, "%3d %%",
                       static_cast<int>(static_cast<double>(scoreSum) / scoreCount + 0.5));
-    TextField performance({.bounds = {142, 250, 340, 270},
+    TextField performance({.bounds = {142, 250, 364, 270},
                            .label = "Song performance: ",
                            .value = average,
                            .maxLength = 5,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/mainscreen/main_screen_run.h"
@@ -158,6 +159,25 @@ TEST(SongStatistics, TheTableOfMeasuresAndTheChosenMeasure) {
     // OK made measure 2 current: the list opens on its line.
     EXPECT_FALSE(second.sameAs(statistics, 142, 64, 470, 239));
     EXPECT_TRUE(second.sameAs(statistics, 127, 25, 502, 63));
+}
+
+TEST(SongStatistics, TheSongPerformanceIsTheRoundedAverageOfThePractisedMeasures) {
+    KorvaRunner korva = preparedRunner("statistics-scores");
+    std::string song = songFile({{}, {}, {}});
+    // 32 bytes of header, 15 for each empty measure; the score word follows the lyric.
+    for (const auto& [measure, score] : {std::pair{0, 80}, std::pair{2, 95}}) {
+        song[32 + 15 * measure + 6] = static_cast<char>(score);
+        song[32 + 15 * measure + 7] = 0;
+    }
+    writeBytes(korva.folder() / "SCORED.PNO", song);
+    const std::string script = std::string(kStartUp) + kOpenOnlySong +
+                               "key F4\nwait 500\nsnapshot scores.png\nkey Esc\nwait 300\nend\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const Snapshot scores = readSnapshot(korva.folder() / "scores.png");
+    ASSERT_TRUE(scores.ok()) << run.errors;
+    // " 80 %" and " 95 %" in the list; (80 + 95) / 2 + 0.5 makes " 88 %".
+    EXPECT_TRUE(matchesGolden(scores, "song-statistics-scores"));
 }
 
 TEST(SongStatistics, AWorkFileThatCannotBeWrittenIsReported) {
