@@ -102,6 +102,19 @@ TEST(SongSettings, ASilentTrebleSendsNothingAndTheSettingsAreSaved) {
         << saved;
 }
 
+TEST(SongSettings, HelpShowsTheTopicOfTheDialog) {
+    KorvaRunner korva = preparedRunner("settings-help");
+    const std::string script = std::string(kStartUp) + kOpenSettings +
+                               "key h\nwait 500\nsnapshot help.png\nkey Enter\nwait 300\n"
+                               "snapshot back.png\nkey Esc\nwait 300\nend\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [help, back] = readSnapshots(korva.folder(), {"help.png", "back.png"});
+    ASSERT_TRUE(help.ok() && back.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(help, "song-settings-help"));
+    EXPECT_FALSE(back.sameAs(help, 111, 50, 558, 300));
+}
+
 // KORVA.CFG: chord note length, arpeggio, Tutor delay, Tutor measures, 3D draw.
 std::string configOf(int noteLength, int arpeggio, int delay, int measures, int draw3D) {
     std::string bytes;
