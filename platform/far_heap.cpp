@@ -9,6 +9,8 @@
 // the budget, not the host, is what the program sees.
 #include "platform/far_heap.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <bit>
 #include <cstddef>
@@ -302,6 +304,10 @@ void setFarHeapBudget(std::size_t bytes) {
     std::lock_guard<SpinLock> guard(h.lock);
     h.budget = bytes;
     h.budgetKnown = true;
+}
+
+std::size_t nearCoreLeft() {
+    return ::mallinfo2().fordblks;
 }
 
 }  // namespace platform

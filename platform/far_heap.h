@@ -15,6 +15,9 @@ void farFree(void* block);
 // Bytes still available under the budget.
 std::size_t farCoreLeft();
 std::size_t farHeapBudget();
+// Bytes free inside the program's ordinary heap (the near heap): what it holds without asking
+// the host for more.
+std::size_t nearCoreLeft();
 void setFarHeapBudget(std::size_t bytes);
 
 }  // namespace platform

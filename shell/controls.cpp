@@ -7,6 +7,7 @@
 #include "shell/actions.h"
 #include "shell/help_links.h"
 #include "shell/modes.h"
+#include "shell/settings_dialogs.h"
 #include "ui/input.h"
 #include "ui/sprite.h"
 #include "views/screen_layout.h"
@@ -286,9 +287,9 @@ void createFunctionKeys(MainControls& c) {
         {"F1     ", "Help", kScanF1, shellActions::documentation},
         {"F2     ", "Save", kScanF2, shellActions::saveSong},
         {"F3     ", "File", kScanF3, shellActions::fileFunctions},
-        {"F4      ", "Stats", kScanF4, shellActions::pending},
-        {"F5     ", "Song", kScanF5, shellActions::pending},
-        {"F6       ", "Global", kScanF6, shellActions::pending},
+        {"F4      ", "Stats", kScanF4, shellActions::songStatistics},
+        {"F5     ", "Song", kScanF5, shellActions::songSettings},
+        {"F6       ", "Global", kScanF6, shellActions::globalSettings},
         {"F7     ", "Zoom", kScanF7, shellActions::zoom},
         {"F10     ", "Menu", kScanF10, shellActions::openMenu},
     };
@@ -305,7 +306,7 @@ void createFunctionKeys(MainControls& c) {
     const Key ctrlKeys[3] = {
         {"F1       ", "", kScanCtrlF1, shellActions::pending},
         {"F2       ", "", kScanCtrlF2, shellActions::pending},
-        {"F3    ", "RAM", kScanCtrlF3, shellActions::pending},
+        {"F3    ", "RAM", kScanCtrlF3, shellActions::availableMemory},
     };
     for (int i = 0; i < 3; ++i) {
         const int x = 80 * i;
