@@ -6,6 +6,7 @@
 #include "core/far_list.h"
 #include "shell/actions.h"
 #include "shell/help_links.h"
+#include "shell/sight_read.h"
 #include "shell/modes.h"
 #include "ui/input.h"
 #include "ui/sprite.h"
@@ -260,7 +261,7 @@ void createLeftPanel(MainControls& c) {
                                     icon(18));
     c.sightReadButton = PushButton({.bounds = {8, 101, 95, 117},
                                     .caption = "Sight-Read",
-                                    .action = shellActions::pending,
+                                    .action = shellActions::tutorSightRead,
                                     .key = 'S',
                                     .underline = 0});
     c.mesField = new (std::nothrow) SpinField({.bounds = {8, 119, 78, 139},
