@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{{60, 64, 67}, kQuarter}, {{74}, kQuarter}}, kWholeC},
                   play({60, 64, 65, 67, -65, -60, -64, -67}) + strike({74}),
                   {80, -1}},
-        // The tied C5 counts as held in the second column; the third and fourth hold a C5
-        // tied over, so the fourth passes at once.
+        // The tied C5, kept down, counts as held in the second column; the third and fourth
+        // hold a C5 tied over, so the fourth passes at once.
         ScoreCase{"tied-notes-held",
                   {{{{72, 64}, kQuarter, {}, {72}},
                     {{72, 67}, kQuarter},
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{72}, kQuarter}},
                    {{{76}, kWhole}},
                    kWholeC},
-                  play({72, 64, -72, -64}) + strike({67, 72, 76}),
+                  play({72, 64, -64}) + strike({67}) + play({-72}) + strike({72, 76}),
                   {100, 100, -1}},
         // A key held at a pass is not down for the next column: the same C5 must be struck
         // again, and the stroke of D5 meanwhile is wrong.
