@@ -238,3 +238,59 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace sight_read_test
+
+namespace sight_read_test {
+
+// The last two measures of three, two at a time: the trial wraps to the first of them. The
+// panel shows trial 2, the last measure's score and the total of the first trial.
+TEST(SightRead, TrialWrapsToTheRangesFirstMeasure) {
+    KorvaRunner korva = preparedRunner("sight-read-wrap");
+    writeSong(korva.folder(),
+              {kWholeC, {{{72}, kQuarter}, {{74}, kHalf}}, {{{76}, kHalf}, {{77}, kHalf}}});
+    Practice practice;
+    practice.beforeStart = "key Right\nwait 300\n";  // the scroll bar: measure 2
+    practice.measures = 2;
+    // Measure 3 with one wrong key (67 %), 4 right of 5 in the trial (80 %); then the first
+    // column of measure 2 again.
+    practice.playing = strike({72, 74, 76, 61, 77});
+    const PracticeRun run = runPractice(korva, practice);
+    EXPECT_EQ(run.scores, (std::vector<int>{-1, 100, 67})) << run.errors;
+    ASSERT_TRUE(run.playing.ok());
+    EXPECT_TRUE(matchesGolden(run.playing, "sight-read-panel"));
+}
+
+// A computer key ends it: the screen is as before the start but for the song's changed mark,
+// which appears only when a measure was scored.
+TEST(SightRead, ComputerKeyStopsAndScoredSongIsChanged) {
+    for (const bool scored : {true, false}) {
+        KorvaRunner korva = preparedRunner(scored ? "sight-read-stop" : "sight-read-stop-unscored");
+        writeSong(korva.folder(), {{{{72}, kHalf}, {{74}, kHalf}}, kWholeC});
+        Practice practice;
+        practice.playing = scored ? strike({72, 74}) : strike({72});
+        const PracticeRun run = runPractice(korva, practice);
+        ASSERT_TRUE(run.before.ok() && run.stopped.ok() && run.playing.ok()) << run.errors;
+        EXPECT_FALSE(run.playing.sameAs(run.before, 104, 8, 576, 216)) << scored;
+        EXPECT_TRUE(run.stopped.sameAs(run.before, 0, 12, 639, 349)) << scored;
+        EXPECT_EQ(run.stopped.sameAs(run.before, 0, 0, 639, 11), !scored);
+    }
+}
+
+// The PC speaker has no MIDI input: a message, and nothing else happens.
+TEST(SightRead, DeviceWithoutMidiInputSaysSo) {
+    KorvaRunner korva = preparedRunner("sight-read-no-midi-in");
+    writeSong(korva.folder(), {kEightNotes});
+    writeTutorSettings(korva.folder(), 1);
+    const std::string script = std::string(kStartUp) + kOpenOnlySong +
+                               "key Alt+T\nwait 500\nsnapshot before.png\nkey S\nwait 300\n"
+                               "snapshot message.png\nkey Enter\nwait 300\n"
+                               "snapshot after.png\nend\n";
+    const KorvaRun run = korva.run({"-pc"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [before, message, after] =
+        readSnapshots(korva.folder(), {"before.png", "message.png", "after.png"});
+    ASSERT_TRUE(before.ok() && message.ok() && after.ok());
+    EXPECT_TRUE(matchesGolden(message, "sight-read-no-midi-in"));
+    EXPECT_TRUE(after == before);
+}
+
+}  // namespace sight_read_test
