@@ -1,5 +1,6 @@
 #include "shell/sight_read.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -255,8 +256,8 @@ void scoreMeasure(Measure& m) {
     n.measureScore = sightReadPercent(n.measureRight, n.measureWrong);
     m.score = n.measureScore;
     practice.scored = true;
-    n.trialRight = static_cast<int16_t>(n.trialRight + n.measureRight);
-    n.trialWrong = static_cast<int16_t>(n.trialWrong + n.measureWrong);
+    n.trialRight += n.measureRight;
+    n.trialWrong += n.measureWrong;
     n.totalScore = sightReadPercent(n.trialRight, n.trialWrong);
     n.measureRight = n.measureWrong = 0;
 }
@@ -297,8 +298,8 @@ bool passColumn() {
     Column* column = song.currentMeasure()->columns.cursorItem();
     drawColumnPlayed(*column);
     drawWrongKeyBox();
-    n.measureRight = static_cast<int16_t>(n.measureRight + n.expected);
-    n.measureWrong = static_cast<int16_t>(n.measureWrong + n.columnWrong);
+    n.measureRight += n.expected;
+    n.measureWrong += n.columnWrong;
     n.keysHeld = n.columnWrong = 0;
 
     Place next{song.measures.cursor, song.currentMeasure()->columns.cursor->next};
@@ -339,7 +340,7 @@ void handleMessage(const MidiMessage& message) {
         sightReadPressed[key] = 1;
         ++n.keysHeld;
         if (!toggleNoteMarks(key)) {
-            ++n.columnWrong;
+            if (n.columnWrong < INT16_MAX) ++n.columnWrong;
             drawWrongKeyBox();
         }
     } else if (release) {
@@ -422,12 +423,16 @@ void sightReadFinish() {
     practice.song = nullptr;
 }
 
+bool sightReadStep() {
+    if (sightReadPoll()) return true;
+    if (stopAsked()) return false;
+    platform::idle();
+    return true;
+}
+
 void sightRead(Song& song) {
     if (!sightReadBegin(song)) return;
-    for (;;) {
-        if (sightReadPoll()) continue;
-        if (stopAsked()) break;
-        platform::idle();
+    while (sightReadStep()) {
     }
     sightReadFinish();
 }

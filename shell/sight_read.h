@@ -12,10 +12,11 @@ struct SightReadCounters {
     int16_t keysHeld = 0;
     int16_t expected = 0;     // notes expected in the current column
     int16_t columnWrong = 0;  // wrong keys in the current column
-    int16_t measureRight = 0;
-    int16_t measureWrong = 0;
-    int16_t trialRight = 0;
-    int16_t trialWrong = 0;
+    // Wide enough for a trial over 999 full measures.
+    int32_t measureRight = 0;
+    int32_t measureWrong = 0;
+    int32_t trialRight = 0;
+    int32_t trialWrong = 0;
     int16_t trial = 0;  // from 0; shown plus 1
     int16_t measureScore = 0;
     int16_t totalScore = 0;
@@ -29,6 +30,9 @@ void sightRead(Song& song);
 // message and tells whether there was one; finish ends what begin started.
 bool sightReadBegin(Song& song);
 bool sightReadPoll();
+// One turn of the command's loop: a waiting message handled, or else the machine's wait for
+// the next event (the timer, MIDI input, a key); false when a key or a click asked to stop.
+bool sightReadStep();
 void sightReadFinish();
 
 // The pressed-key table and the counters of the running (or last) practice.
