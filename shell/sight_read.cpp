@@ -424,7 +424,9 @@ void sightReadFinish() {
 }
 
 bool sightReadStep() {
-    if (sightReadPoll()) return true;
+    // A poll parses one byte: the bytes of a whole message are taken before the wait.
+    for (int i = 0; i < 3; ++i)
+        if (sightReadPoll()) return true;
     if (stopAsked()) return false;
     platform::idle();
     return true;

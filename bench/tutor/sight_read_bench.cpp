@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "bench/support/delivered_files.h"
 #include "core/hooks.h"
@@ -111,6 +113,15 @@ void untilDone(const uint8_t& flag, uint8_t wanted) {
     while (flag != wanted) sightReadStep();
 }
 
+// The chord's second key passes the column; both keys go up.
+void passColumn() {
+    platform::loopInput({0x90, kHigh, 0x40});
+    untilDone(sightReadPressed[kLow], 0);
+    platform::loopInput({0x80, kLow, 0x00, 0x80, kHigh, 0x00});
+    untilDone(playKeyMarks[kHigh], 0);
+}
+
+// The note-on is there when the loop looks: the handling alone.
 void BM_NoteOnToMarks(benchmark::State& state) {
     startProgram();
     for (auto _ : state) {
@@ -119,13 +130,31 @@ void BM_NoteOnToMarks(benchmark::State& state) {
         platform::loopInput({0x40});
         untilDone(sightReadPressed[kLow], 1);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        // The chord's second key passes the column; both keys go up.
-        platform::loopInput({0x90, kHigh, 0x40});
-        untilDone(sightReadPressed[kLow], 0);
-        platform::loopInput({0x80, kLow, 0x00, 0x80, kHigh, 0x00});
-        untilDone(playKeyMarks[kHigh], 0);
+        passColumn();
     }
 }
 BENCHMARK(BM_NoteOnToMarks)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The note-on comes from another thread at any moment of the loop's wait, as a keyboard's does.
+void BM_NoteOnWhileWaiting(benchmark::State& state) {
+    startProgram();
+    int phase = 0;
+    for (auto _ : state) {
+        std::atomic<Clock::rep> sentAt{0};
+        std::thread keyboard([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(1000 + 97 * (phase++ % 11)));
+            platform::loopInput({0x90, kLow});
+            sentAt = Clock::now().time_since_epoch().count();
+            platform::loopInput({0x40});
+        });
+        untilDone(sightReadPressed[kLow], 1);
+        const auto done = Clock::now();
+        keyboard.join();
+        const Clock::time_point sent{Clock::duration(sentAt.load())};
+        state.SetIterationTime(std::chrono::duration<double>(done - sent).count());
+        passColumn();
+    }
+}
+BENCHMARK(BM_NoteOnWhileWaiting)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace sight_read_bench
