@@ -8,6 +8,7 @@
 #include "shell/help_links.h"
 #include "shell/modes.h"
 #include "shell/settings_dialogs.h"
+#include "shell/sight_read.h"
 #include "ui/input.h"
 #include "ui/sprite.h"
 #include "views/screen_layout.h"
@@ -261,7 +262,7 @@ void createLeftPanel(MainControls& c) {
                                     icon(18));
     c.sightReadButton = PushButton({.bounds = {8, 101, 95, 117},
                                     .caption = "Sight-Read",
-                                    .action = shellActions::pending,
+                                    .action = shellActions::tutorSightRead,
                                     .key = 'S',
                                     .underline = 0});
     c.mesField = new (std::nothrow) SpinField({.bounds = {8, 119, 78, 139},
