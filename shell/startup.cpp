@@ -15,11 +15,8 @@
 #include "shell/break_handlers.h"
 #include "shell/command_line.h"
 #include "shell/controls.h"
-<<<<<<< HEAD
 #include "shell/entry_links.h"
-=======
 #include "shell/help_links.h"
->>>>>>> help-viewer
 #include "shell/main_loop.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
@@ -123,11 +120,8 @@ void runProgram(int argc, const char* const* argv) {
     createControls();
     buildDialogButtons();
     linkScreens();
-<<<<<<< HEAD
     linkEntryWindow();
-=======
     linkHelp();
->>>>>>> help-viewer
     linkPlayback();
     linkMidiImport();
     linkScoreElementCommands();
