@@ -10,7 +10,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace note_entry_test {
 
 struct DumpNote {
     bool treble = true;
@@ -130,4 +130,4 @@ TEST(NoteEntry, ScaleWithFingersFromTheKeyboard) {
     EXPECT_TRUE(columns[8].notes.empty());
 }
 
-}  // namespace
+}  // namespace note_entry_test

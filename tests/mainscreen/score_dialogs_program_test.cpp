@@ -11,7 +11,7 @@
 
 #include "tests/mainscreen/main_screen_run.h"
 
-namespace {
+namespace score_dialogs_program_test {
 
 // Runs korvatool's dump of the folder's file; its output.
 std::string dump(const KorvaRunner& korva, const std::string& file) {
@@ -207,4 +207,4 @@ TEST(ScoreDialogs, TheMouseChoosesInTheGroupsOfTheKeyDialog) {
     for (const std::string& line : measures) EXPECT_EQ(line.substr(10, 6), "key 9 ") << line;
 }
 
-}  // namespace
+}  // namespace score_dialogs_program_test
