@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -113,10 +114,9 @@ TEST(MeasureEditing, CutTwoOfFiveAndPasteThemBack) {
     std::vector<Bar> five;
     for (int n = 1; n <= 5; ++n) five.push_back(numbered(n));
     writeBytes(korva.folder() / "FIVE.PNO", song(five));
-    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit +
-                               "snapshot dialog.png\nkey u\nwait 100\n" + field('f', 2) +
-                               field('t', 3) + kOk + "snapshot question.png\n" + kOk +
-                               saveSong("CUT.PNO") + exportBuffer("CUT.BUF") + kEdit +
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key u\nwait 100\n" +
+                               field('f', 2) + field('t', 3) + kOk + "snapshot question.png\n" +
+                               kOk + saveSong("CUT.PNO") + exportBuffer("CUT.BUF") + kEdit +
                                "key p\nwait 100\n" + kOk + saveSong("BACK.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
@@ -125,6 +125,191 @@ TEST(MeasureEditing, CutTwoOfFiveAndPasteThemBack) {
     EXPECT_EQ(linesWith(dumpOf(korva, "CUT.BUF"), "measure").size(), 2u);
     const std::string original = dumpOf(korva, "FIVE.PNO");
     EXPECT_EQ(dumpOf(korva, "BACK.PNO"), original);
+}
+
+// The treble and bass pitches of the dump, in file order, as "t60" and "b48".
+std::vector<std::string> pitches(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string clef, pitch;
+        int value = 0;
+        if (words >> clef >> pitch >> value && pitch == "pitch" &&
+            (clef == "treble" || clef == "bass"))
+            out.push_back(clef.substr(0, 1) + std::to_string(value));
+    }
+    return out;
+}
+
+std::vector<std::string> lyricsOf(const std::string& text) {
+    std::vector<std::string> out;
+    for (const std::string& line : linesWith(text, "measure"))
+        out.push_back(line.substr(line.find("lyric ") + 6));
+    return out;
+}
+
+TEST(MeasureEditing, CutOfTheLastMeasureLeavesAnEmptyOpenOne) {
+    KorvaRunner korva = preparedRunner("measure-edit-cut-last");
+    writeBytes(korva.folder() / "THREE.PNO", song({numbered(1), numbered(2), numbered(3)}));
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key u\nwait 100\n" +
+                               field('f', 3) + field('t', 3) + kOk + kOk + saveSong("OUT.PNO") +
+                               "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    EXPECT_EQ(linesWith(saved, "measure"),
+              (std::vector<std::string>{"measure 1 key 0 time 4/4 bar 1 score -1 lyric \"m1\"",
+                                        "measure 2 key 0 time 4/4 bar 1 score -1 lyric \"m2\"",
+                                        "measure 3 key 0 time 4/4 bar 0 score -1 lyric \"\""}))
+        << saved;
+    EXPECT_EQ(pitches(saved), (std::vector<std::string>{"t60", "t61"})) << saved;
+}
+
+TEST(MeasureEditing, CopyTheTrebleThenPasteGivesTrebleOnlyAndNoLyric) {
+    KorvaRunner korva = preparedRunner("measure-edit-copy-treble");
+    const Bar both{{{{{60, 5, 0, 1}}, {{48, 5, 0, 0}}}}, "la"};
+    writeBytes(korva.folder() / "TWO.PNO", song({both, numbered(2)}));
+    // Clef: the group's cursor starts on "Both"; two to the left is "Treble".
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit +
+                               "key o\nwait 100\nkey c\nwait 100\nkey Left\nkey Left\nwait 30\n"
+                               "key Enter\nwait 100\n" +
+                               kOk + kEdit + "key p\nwait 100\n" + kOk + saveSong("OUT.PNO") +
+                               "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    EXPECT_EQ(lyricsOf(saved), (std::vector<std::string>{"\"\"", "\"la\"", "\"m2\""})) << saved;
+    EXPECT_EQ(pitches(saved), (std::vector<std::string>{"t60", "t60", "b48", "t61"})) << saved;
+}
+
+TEST(MeasureEditing, PasteWithRepeatThreeOfTwoMeasuresEmptiesTheBuffer) {
+    KorvaRunner korva = preparedRunner("measure-edit-repeat");
+    writeBytes(korva.folder() / "TWO.PNO", song({numbered(1), numbered(2)}));
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit +
+                               "key o\nwait 100\nkey a\nwait 100\n" + kOk + kEdit +
+                               "key p\nwait 100\n" + field('r', 3) + kOk + saveSong("OUT.PNO") +
+                               exportBuffer("OUT.BUF") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    EXPECT_EQ(pitches(saved),
+              (std::vector<std::string>{"t60", "t61", "t60", "t61", "t60", "t61", "t60", "t61"}))
+        << saved;
+    EXPECT_EQ(linesWith(dumpOf(korva, "OUT.BUF"), "measure").size(), 0u);
+}
+
+TEST(MeasureEditing, MergeOfFourQuartersIntoTwoHalves) {
+    KorvaRunner korva = preparedRunner("measure-edit-merge");
+    const Bar halves{{{{{60, 7, 0, 1}}, {}}, {{{64, 7, 2, 1}}, {}}}, ""};
+    const Bar quarters{{{{{67, 5, 4, 1}}, {}},
+                        {{{69, 5, 5, 1}}, {}},
+                        {{{71, 5, 6, 1}}, {}},
+                        {{{72, 5, 0, 2}}, {}}},
+                       ""};
+    writeBytes(korva.folder() / "TWO.PNO", song({halves, quarters}));
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key o\nwait 100\n" +
+                               field('f', 2) + field('t', 2) + kOk + kEdit + "key m\nwait 100\n" +
+                               kOk + "snapshot merged.png\n" + saveSong("OUT.PNO") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    // Measure 1: the halves merged with the quarters at beats 1 and 3, the quarters of beats 2
+    // and 4 alone, then the empty column; measure 2 as it was.
+    EXPECT_EQ(pitches(saved), (std::vector<std::string>{"t67", "t60", "t69", "t71", "t64", "t72",
+                                                        "t67", "t69", "t71", "t72"}))
+        << saved;
+    EXPECT_EQ(linesWith(saved, "column").size(), 10u) << saved;
+}
+
+TEST(MeasureEditing, RefusalsKeepTheDialogAndFromToAreClamped) {
+    KorvaRunner korva = preparedRunner("measure-edit-refusals");
+    std::vector<Bar> ten;
+    for (int n = 1; n <= 10; ++n) ten.push_back(numbered(n));
+    writeBytes(korva.folder() / "TEN.PNO", song(ten));
+    const std::string script =
+        std::string(kStartUp) + kOpenOnlySong + kEdit + "key o\nwait 100\n" + field('f', 5) +
+        field('t', 3) + kOk + "snapshot order.png\nkey Enter\nwait 300\n" + "key s\nwait 100\n" +
+        field('f', 0) + field('t', 999) + kOk + "snapshot shift.png\nkey Enter\nwait 300\n" +
+        // Back to Copy: From 0 To 999 copies the ten measures.
+        "key o\nwait 100\n" + kOk + exportBuffer("ALL.BUF") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [order, shift] = readSnapshots(korva.folder(), {"order.png", "shift.png"});
+    ASSERT_TRUE(order.ok() && shift.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(order, "measure-edit-wrong-order"));
+    EXPECT_TRUE(matchesGolden(shift, "measure-edit-shift-both"));
+    const std::string buffer = dumpOf(korva, "ALL.BUF");
+    EXPECT_EQ(pitches(buffer).size(), 10u) << buffer;
+    EXPECT_EQ(pitches(buffer).front(), "t60") << buffer;
+    EXPECT_EQ(pitches(buffer).back(), "t69") << buffer;
+}
+
+TEST(MeasureEditing, InsertAtTheMeasureLimitDoesNothing) {
+    KorvaRunner korva = preparedRunner("measure-edit-limit");
+    writeBytes(korva.folder() / "FULL.PNO", song(std::vector<Bar>(999)));
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key i\nwait 100\n" +
+                               field('r', 5) + kOk + saveSong("OUT.PNO") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(linesWith(dumpOf(korva, "OUT.PNO"), "measure").size(), 999u);
+}
+
+TEST(MeasureEditing, InsertAddsEmptyMeasuresBeforeTheCurrentOne) {
+    KorvaRunner korva = preparedRunner("measure-edit-insert");
+    writeBytes(korva.folder() / "TWO.PNO", song({numbered(1), numbered(2)}));
+    const std::string script =
+        std::string(kStartUp) + kOpenOnlySong + "key Right\nwait 100\nkey Right\nwait 100\n" +
+        kEdit + "key i\nwait 100\n" + field('r', 2) + kOk + saveSong("OUT.PNO") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    EXPECT_EQ(lyricsOf(saved), (std::vector<std::string>{"\"m1\"", "\"\"", "\"\"", "\"m2\""}))
+        << saved;
+}
+
+TEST(MeasureEditing, ShiftOfABassRunAboveTheBoundaryMovesItToTheTreble) {
+    KorvaRunner korva = preparedRunner("measure-edit-shift");
+    const Bar run3{{{{}, {{62, 5, 1, 1}}}, {{}, {{64, 5, 2, 1}}}, {{}, {{48, 5, 0, 0}}}}, ""};
+    writeBytes(korva.folder() / "ONE.PNO", song({run3, Bar{}}));
+    // Bass; the boundary dialog starts at middle C; the warning is accepted.
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit +
+                               "key s\nwait 100\nkey c\nwait 100\nkey Left\nwait 30\n"
+                               "key Enter\nwait 100\n" +
+                               kOk + "snapshot boundary.png\n" + kOk + kOk + saveSong("OUT.PNO") +
+                               "end\n";
+    KorvaRun runResult = korva.run({"-q"}, script);
+    EXPECT_EQ(runResult.exitStatus, 0) << runResult.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    std::vector<std::string> got = pitches(saved);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "t62"), 1) << saved;
+    EXPECT_EQ(std::count(got.begin(), got.end(), "t64"), 1) << saved;
+    EXPECT_EQ(std::count(got.begin(), got.end(), "b48"), 1) << saved;
+    EXPECT_EQ(std::count(got.begin(), got.end(), "b62") + std::count(got.begin(), got.end(), "b64"),
+              0)
+        << saved;
+}
+
+TEST(MeasureEditing, MarkersGiveTheRange) {
+    KorvaRunner korva = preparedRunner("measure-edit-markers");
+    std::vector<Bar> five;
+    for (int n = 1; n <= 5; ++n) five.push_back(numbered(n));
+    writeBytes(korva.folder() / "FIVE.PNO", song(five));
+    const std::string script = std::string(kStartUp) + kOpenOnlySong +
+                               "hold Ctrl\nkey F1\nrelease Ctrl\nwait 500\nsnapshot marker.png\n" +
+                               field('f', 2) + kOk + "hold Ctrl\nkey F2\nrelease Ctrl\nwait 500\n" +
+                               field('t', 4) + kOk +
+                               "hold Ctrl\nwait 300\n"
+                               "snapshot ctrlbar.png\nrelease Ctrl\nwait 100\n" +
+                               kEdit + "key o\nwait 100\nkey n\nwait 100\nsnapshot dialog.png\n" +
+                               kOk + exportBuffer("RANGE.BUF") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [marker, dialog] = readSnapshots(korva.folder(), {"marker.png", "dialog.png"});
+    ASSERT_TRUE(marker.ok() && dialog.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(marker, "measure-marker-dialog"));
+    EXPECT_TRUE(matchesGolden(dialog, "measure-editing-dialog"));
+    EXPECT_EQ(pitches(dumpOf(korva, "RANGE.BUF")), (std::vector<std::string>{"t61", "t62", "t63"}));
 }
 
 }  // namespace measure_edit_program_test
