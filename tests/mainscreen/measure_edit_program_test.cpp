@@ -312,4 +312,45 @@ TEST(MeasureEditing, MarkersGiveTheRange) {
     EXPECT_EQ(pitches(dumpOf(korva, "RANGE.BUF")), (std::vector<std::string>{"t61", "t62", "t63"}));
 }
 
+TEST(MeasureEditing, QuantizeMovesANoteOffTheGridOntoIt) {
+    KorvaRunner korva = preparedRunner("measure-edit-quantize");
+    // A 32nd, then a quarter a 32nd after the beat, then quarters.
+    const Bar ragged{{{{{60, 0, 0, 1}}, {}},
+                      {{{62, 5, 1, 1}}, {}},
+                      {{{64, 5, 2, 1}}, {}},
+                      {{{65, 5, 3, 1}}, {}}},
+                     ""};
+    writeBytes(korva.folder() / "ONE.PNO", song({ragged, Bar{}}));
+    // Quantize, its dialog with Note On "8", the warning accepted.
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key q\nwait 100\n" +
+                               kOk + "key n\nwait 100\nkey Down\nwait 30\nkey Enter\nwait 100\n" +
+                               kOk + kOk + saveSong("OUT.PNO") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    // The 62 falls onto the beat with the 60: they share the first column.
+    const std::vector<std::string> got = pitches(saved);
+    ASSERT_GE(got.size(), 2u) << saved;
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 2),
+              (std::vector<std::string>{"t62", "t60"}))
+        << saved;
+    EXPECT_NE(saved, dumpOf(korva, "ONE.PNO"));
+}
+
+TEST(MeasureEditing, TheBufferOutlivesTheSongItCameFrom) {
+    KorvaRunner korva = preparedRunner("measure-edit-other-song");
+    writeBytes(korva.folder() / "A.PNO", song({numbered(1), numbered(2), numbered(3)}));
+    writeBytes(korva.folder() / "B.PNO", song({numbered(5), numbered(6)}));
+    // Copy measure 2 of A (nothing changes, so Open asks nothing), open B, paste there.
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key o\nwait 100\n" +
+                               field('f', 2) + field('t', 2) + kOk +
+                               "key F3\nwait 200\nkey o\nwait 500\nkey Down\nwait 100\n"
+                               "key Enter\nwait 500\n" +
+                               kEdit + "key p\nwait 100\n" + kOk + saveSong("OUT.PNO") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    EXPECT_EQ(lyricsOf(saved), (std::vector<std::string>{"\"m2\"", "\"m5\"", "\"m6\""})) << saved;
+}
+
 }  // namespace measure_edit_program_test
