@@ -1,7 +1,6 @@
 #include "edit/measure_edit.h"
 
 #include "core/far_list.h"
-#include "core/hooks.h"
 #include "song/far_insert.h"
 #include "song/timeline.h"
 
@@ -9,7 +8,6 @@ namespace {
 
 int outOfMemory() {
     callReleaseMemory();
-    if (programHooks.showMessage != nullptr) programHooks.showMessage(kMeasureNoMemory);
     return 1;
 }
 

@@ -23,8 +23,8 @@ constexpr int kBothClefs = 2;
 
 constexpr const char* kMeasureNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 
-// Every operation returns 0 when done, 1 when memory ran out: then what was done stays, the
-// memory was released (the buffer emptied) and the message shown.
+// Every operation returns 0 when done, 1 when memory ran out: then what was done stays and the
+// memory was released (the buffer emptied); the caller shows kMeasureNoMemory.
 
 // The buffer gets the measures first..last (one clef of them, lyrics emptied, or both whole);
 // with both clefs the song's measures go, otherwise that clef of them is cleared. The cursor is

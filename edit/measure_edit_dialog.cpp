@@ -208,6 +208,7 @@ void measureEditCommand() {
     if (measureEditDialog(choice, currentNumber(song), last) == kMeasureNone) return;
     const int first = choice.from - 1, end = choice.to - 1;
     const int startIndex = currentNumber(song) - 1;
+    int failed = 0;
     switch (choice.operation) {
         case kMeasureCut: {
             static const char* const kHeads[3] = {"Clear Treble clef of ", "Clear Bass clef of ",
@@ -220,27 +221,27 @@ void measureEditCommand() {
                 std::snprintf(text, sizeof text, "%smeasures %d to %d ?", kHeads[choice.clef],
                               choice.from, choice.to);
             if (askOkCancel(text) != 0) return;
-            cutMeasures(song, first, end, choice.clef);
+            failed = cutMeasures(song, first, end, choice.clef);
             gotoMeasure(choice.clef == kBothClefs ? first : startIndex);
             break;
         }
         case kMeasureCopy:
-            copyMeasures(song, first, end, choice.clef);
+            if (copyMeasures(song, first, end, choice.clef) != 0) showMessage(kMeasureNoMemory);
             showMemory(true);
             return;
         case kMeasurePaste:
-            pasteMeasures(song, choice.repeat);
+            failed = pasteMeasures(song, choice.repeat);
             gotoMeasure(song.measureIndex(song.currentMeasure()));
             break;
         case kMeasureInsert:
             if (song.measureCount() >= kMaxMeasures) return;
-            insertMeasures(song, choice.repeat);
+            failed = insertMeasures(song, choice.repeat);
             gotoMeasure(song.measureIndex(song.currentMeasure()));
             break;
         case kMeasureMerge: {
             Measure* start = song.currentMeasure();
             Column* column = start->columns.cursorItem();
-            mergeMeasures(song, choice.repeat);
+            failed = mergeMeasures(song, choice.repeat);
             gotoMeasure(startIndex);
             song.restorePosition(start, column);
             redrawScore();
@@ -261,6 +262,7 @@ void measureEditCommand() {
         default:
             return;
     }
+    if (failed != 0) showMessage(kMeasureNoMemory);
     showMemory(true);
     song.setModified(1);
 }

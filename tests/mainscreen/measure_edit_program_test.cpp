@@ -100,6 +100,8 @@ std::string field(char key, int value) {
     return std::string("key ") + key + "\nwait 100\n" + typed(std::to_string(value)) +
            "key Enter\nwait 100\n";
 }
+// A far heap that holds the program and some hundred measures.
+const char* const kHeapKb = "400";
 const char* const kOk = "key Enter\nwait 500\n";
 std::string saveSong(const std::string& name) {
     return "key F2\nwait 500\n" + typed(name) + "key Enter\nwait 300\nkey Enter\nwait 500\n";
@@ -351,6 +353,34 @@ TEST(MeasureEditing, TheBufferOutlivesTheSongItCameFrom) {
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     const std::string saved = dumpOf(korva, "OUT.PNO");
     EXPECT_EQ(lyricsOf(saved), (std::vector<std::string>{"\"m2\"", "\"m5\"", "\"m6\""})) << saved;
+}
+
+TEST(MeasureEditing, APasteThatRunsOutOfMemoryKeepsWhatWasPasted) {
+    KorvaRunner korva = preparedRunner("measure-edit-memory");
+    const Bar full{{{{{60, 5, 0, 1}, {64, 5, 2, 1}}, {{48, 5, 0, 0}}},
+                    {{{62, 5, 1, 1}}, {{43, 5, 4, -1}}},
+                    {{{64, 5, 2, 1}}, {{48, 5, 0, 0}}},
+                    {{{65, 5, 3, 1}}, {{41, 5, 3, -1}}}},
+                   "la la la"};
+    writeBytes(korva.folder() / "TWO.PNO", song({full, full}));
+    // Both measures copied, then pasted 400 times: far more than the heap holds.
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit +
+                               "key o\nwait 100\nkey a\nwait 100\n" + kOk + kEdit +
+                               "key p\nwait 100\n" + field('r', 400) + kOk +
+                               "wait 500\nsnapshot message.png\nkey Enter\nwait 500\n" +
+                               saveSong("OUT.PNO") + exportBuffer("OUT.BUF") + "end\n";
+    KorvaRun run = korva.run({"-q"}, script, {"KORVA_FAR_HEAP_KB=" + std::string(kHeapKb)});
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [message] = readSnapshots(korva.folder(), {"message.png"});
+    ASSERT_TRUE(message.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(message, "measure-edit-no-memory"));
+    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::size_t measures = linesWith(saved, "measure").size();
+    EXPECT_GT(measures, 4u) << saved;
+    EXPECT_LT(measures, 802u) << saved;
+    // Every measure whole: four columns of notes and the empty one each.
+    EXPECT_EQ(linesWith(saved, "column").size(), measures * 5) << saved;
+    EXPECT_EQ(linesWith(dumpOf(korva, "OUT.BUF"), "measure").size(), 0u);
 }
 
 }  // namespace measure_edit_program_test
