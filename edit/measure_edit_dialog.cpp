@@ -174,7 +174,7 @@ int measureMarkerDialog(int which, int start, int last) {
     SpinField field = which == 0
                           ? numberField(216, 160, 410, "From Measure: ", 'F', start, 1, last)
                           : numberField(216, 160, 410, "To Measure:   ", 'T', start, 1, last);
-    DialogScope dialog({.x1 = kLeft, .y1 = kTop, .x2 = kRight, .y2 = kBottom, .helpContext = 4});
+    DialogScope dialog({.x1 = kLeft, .y1 = kTop, .x2 = kRight, .y2 = kBottom, .helpContext = 7});
     dialogFrame(kLeft, kTop, kRight, kBottom, "Measure Marker", true, true, true);
     field.draw();
     for (;;) {

@@ -102,6 +102,10 @@ std::string field(char key, int value) {
 }
 // A far heap that holds the program and some hundred measures.
 const char* const kHeapKb = "400";
+// The Clef group: its cursor starts on "Both".
+const char* const kTrebleClef =
+    "key c\nwait 100\nkey Left\nkey Left\nwait 30\nkey Enter\nwait 100\n";
+const char* const kBassClef = "key c\nwait 100\nkey Left\nwait 30\nkey Enter\nwait 100\n";
 const char* const kOk = "key Enter\nwait 500\n";
 std::string saveSong(const std::string& name) {
     return "key F2\nwait 500\n" + typed(name) + "key Enter\nwait 300\nkey Enter\nwait 500\n";
@@ -116,12 +120,19 @@ TEST(MeasureEditing, CutTwoOfFiveAndPasteThemBack) {
     std::vector<Bar> five;
     for (int n = 1; n <= 5; ++n) five.push_back(numbered(n));
     writeBytes(korva.folder() / "FIVE.PNO", song(five));
-    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key u\nwait 100\n" +
-                               field('f', 2) + field('t', 3) + kOk + "snapshot question.png\n" +
-                               kOk + saveSong("CUT.PNO") + exportBuffer("CUT.BUF") + kEdit +
-                               "key p\nwait 100\n" + kOk + saveSong("BACK.PNO") + "end\n";
+    // First the treble of 2 to 3, cancelled at the question; then both clefs.
+    const std::string script =
+        std::string(kStartUp) + kOpenOnlySong + kEdit + "key u\nwait 100\n" + kTrebleClef +
+        field('f', 2) + field('t', 3) + kOk + "snapshot treble.png\nkey Esc\nwait 500\n" + kEdit +
+        "key u\nwait 100\n" + field('f', 2) + field('t', 3) + kOk + "snapshot question.png\n" +
+        kOk + saveSong("CUT.PNO") + exportBuffer("CUT.BUF") + kEdit + "key p\nwait 100\n" + kOk +
+        saveSong("BACK.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [treble, question] = readSnapshots(korva.folder(), {"treble.png", "question.png"});
+    ASSERT_TRUE(treble.ok() && question.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(treble, "measure-edit-clear-treble-question"));
+    EXPECT_TRUE(matchesGolden(question, "measure-edit-cut-question"));
     const std::string cut = dumpOf(korva, "CUT.PNO");
     EXPECT_EQ(linesWith(cut, "measure").size(), 3u) << cut;
     EXPECT_EQ(linesWith(dumpOf(korva, "CUT.BUF"), "measure").size(), 2u);
@@ -154,11 +165,17 @@ std::vector<std::string> lyricsOf(const std::string& text) {
 TEST(MeasureEditing, CutOfTheLastMeasureLeavesAnEmptyOpenOne) {
     KorvaRunner korva = preparedRunner("measure-edit-cut-last");
     writeBytes(korva.folder() / "THREE.PNO", song({numbered(1), numbered(2), numbered(3)}));
+    // The bass of measure 3 asked about and cancelled, then the measure cut.
     const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key u\nwait 100\n" +
-                               field('f', 3) + field('t', 3) + kOk + kOk + saveSong("OUT.PNO") +
-                               "end\n";
+                               kBassClef + field('f', 3) + field('t', 3) + kOk +
+                               "snapshot bass.png\nkey Esc\nwait 500\n" + kEdit +
+                               "key u\nwait 100\n" + field('f', 3) + field('t', 3) + kOk + kOk +
+                               saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    const auto [bass] = readSnapshots(korva.folder(), {"bass.png"});
+    ASSERT_TRUE(bass.ok()) << run.errors;
+    EXPECT_TRUE(matchesGolden(bass, "measure-edit-clear-bass-question"));
     const std::string saved = dumpOf(korva, "OUT.PNO");
     EXPECT_EQ(linesWith(saved, "measure"),
               (std::vector<std::string>{"measure 1 key 0 time 4/4 bar 1 score -1 lyric \"m1\"",
@@ -173,11 +190,9 @@ TEST(MeasureEditing, CopyTheTrebleThenPasteGivesTrebleOnlyAndNoLyric) {
     const Bar both{{{{{60, 5, 0, 1}}, {{48, 5, 0, 0}}}}, "la"};
     writeBytes(korva.folder() / "TWO.PNO", song({both, numbered(2)}));
     // Clef: the group's cursor starts on "Both"; two to the left is "Treble".
-    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit +
-                               "key o\nwait 100\nkey c\nwait 100\nkey Left\nkey Left\nwait 30\n"
-                               "key Enter\nwait 100\n" +
-                               kOk + kEdit + "key p\nwait 100\n" + kOk + saveSong("OUT.PNO") +
-                               "end\n";
+    const std::string script = std::string(kStartUp) + kOpenOnlySong + kEdit + "key o\nwait 100\n" +
+                               kTrebleClef + kOk + kEdit + "key p\nwait 100\n" + kOk +
+                               saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     const std::string saved = dumpOf(korva, "OUT.PNO");
