@@ -18,6 +18,7 @@
 #include "shell/entry_links.h"
 #include "shell/help_links.h"
 #include "shell/main_loop.h"
+#include "shell/measure_edit_links.h"
 #include "shell/midi_links.h"
 #include "shell/program_state.h"
 #include "shell/score_element_links.h"
@@ -125,6 +126,7 @@ void runProgram(int argc, const char* const* argv) {
     linkPlayback();
     linkMidiImport();
     linkScoreElementCommands();
+    linkMeasureEditing();
 
     startupPhase = 4;
     loadPianoTables();
