@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/support/delivered_files.h"
+#include "bench/support/dense_song.h"
 #include "core/hooks.h"
 #include "edit/measure_edit.h"
 #include "song/song.h"
@@ -20,31 +21,13 @@ namespace measure_edit_bench {
 
 const std::string kDeliveredFiles = deliveredFiles("measure_edit_bench", "songctrl.spr");
 
-// Four beats of eighths: treble chords, bass pairs.
-void fillDenseMeasure(Measure& m, int i) {
-    m.deleteAllColumns();
-    static const int treble[8][3] = {{72, 76, 79}, {73, 77, 80}, {74, 76, 77}, {71, 74, 78},
-                                     {72, 75, 79}, {70, 74, 77}, {69, 72, 76}, {68, 71, 75}};
-    for (int k = 0; k < 9; ++k) {
-        Column c;
-        if (k < 8) {
-            for (int p : treble[(k + i) % 8]) c.addNote(kTreble, p, 3, kNoChord);
-            c.addNote(kBass, 48 - (k % 4), 3, kNoChord);
-            c.addNote(kBass, 43 - (k % 3), 3, kNoChord);
-        }
-        m.columns.toLast();
-        m.insertColumn(c);
-    }
-    m.barType = kBarSingle;
-}
-
 void fill(Song& song, int count) {
     song.deleteAllMeasures();
     song.measures.cursor = nullptr;
     song.appendMeasureAfter();
     for (int i = 0; i < count; ++i) {
         if (i > 0) song.appendMeasureAfter();
-        fillDenseMeasure(*song.currentMeasure(), i);
+        fillDenseMeasure(*song.currentMeasure(), i, true);
     }
     song.relayoutAll();
     song.gotoMeasure(0);

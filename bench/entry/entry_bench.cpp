@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/support/delivered_files.h"
+#include "bench/support/dense_song.h"
 #include "core/hooks.h"
 #include "edit/entry_column.h"
 #include "edit/entry_window.h"
@@ -26,39 +27,8 @@ namespace {
 
 const std::string kDeliveredFiles = deliveredFiles("entry_bench", "piano88.mrk");
 
-// Eighth-note chords with accidentals and seconds in both clefs, as a busy piece has them.
-void fillDenseMeasure(Measure& m, int i) {
-    m.deleteAllColumns();
-    static const int treble[8][3] = {{72, 76, 79}, {73, 77, 80}, {74, 76, 77}, {71, 74, 78},
-                                     {72, 75, 79}, {70, 74, 77}, {69, 72, 76}, {68, 71, 75}};
-    for (int k = 0; k < 8; ++k) {
-        Column c;
-        for (int p : treble[(k + i) % 8]) c.addNote(kTreble, p, 3, kNoChord);
-        c.addNote(kBass, 48 - (k % 4), 3, kNoChord);
-        c.addNote(kBass, 43 - (k % 3), 3, kNoChord);
-        m.columns.toLast();
-        m.insertColumn(c);
-    }
-    m.columns.toLast();
-    m.insertColumn(Column());
-    m.barType = kBarSingle;
-}
-
 struct Session {
-    ScrollBar bar{layout::kMeasureBarLeft,
-                  layout::kMeasureBarTop,
-                  layout::kMeasureBarRight,
-                  layout::kMeasureBarBottom,
-                  1,
-                  kMaxMeasures,
-                  1,
-                  0,
-                  7,
-                  7,
-                  7,
-                  0,
-                  1,
-                  1};
+    MeasureBar bar;
     Song* song = nullptr;
 
     Session() {
@@ -72,13 +42,7 @@ struct Session {
         songHooks.measureWidth = measureWidth;
         song = createSong();
         song->newSong();
-        for (int i = 0; i < 40; ++i) {
-            if (i > 0) song->appendMeasureAfter();
-            Measure& m = *song->currentMeasure();
-            m.key = static_cast<int16_t>(i % 16);
-            fillDenseMeasure(m, i);
-        }
-        song->relayoutAll();
+        fillDenseSong(*song, 40, 1, true);
         // The sixth column of measure 20: five columns of accidentals before it.
         song->gotoMeasure(20)->columns.toFirst();
         gotoMeasure(20);

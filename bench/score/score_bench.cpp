@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/support/delivered_files.h"
+#include "bench/support/dense_song.h"
 #include "core/hooks.h"
 #include "platform/surface.h"
 #include "song/song.h"
@@ -22,37 +23,8 @@ namespace {
 
 const std::string kDeliveredFiles = deliveredFiles("score_bench", "songctrl.spr");
 
-// Four beats of eighths: treble chords with accidentals and a second, bass pairs, a tie.
-void fillDenseMeasure(Measure& m, int i) {
-    m.deleteAllColumns();
-    static const int treble[8][3] = {{72, 76, 79}, {73, 77, 80}, {74, 76, 77}, {71, 74, 78},
-                                     {72, 75, 79}, {70, 74, 77}, {69, 72, 76}, {68, 71, 75}};
-    for (int k = 0; k < 8; ++k) {
-        Column c;
-        for (int p : treble[(k + i) % 8]) c.addNote(kTreble, p, 3, kNoChord);
-        c.addNote(kBass, 48 - (k % 4), 3, kNoChord);
-        c.addNote(kBass, 43 - (k % 3), 3, kNoChord);
-        m.columns.toLast();
-        m.insertColumn(c);
-    }
-    m.barType = kBarSingle;
-}
-
 struct DenseSong {
-    ScrollBar bar{layout::kMeasureBarLeft,
-                  layout::kMeasureBarTop,
-                  layout::kMeasureBarRight,
-                  layout::kMeasureBarBottom,
-                  1,
-                  kMaxMeasures,
-                  1,
-                  0,
-                  7,
-                  7,
-                  7,
-                  0,
-                  1,
-                  1};
+    MeasureBar bar;
     Song* song = nullptr;
 
     DenseSong() {
@@ -65,13 +37,7 @@ struct DenseSong {
         song = createSong();
         song->newSong();
         song->textMode = kTextChordLabels;
-        for (int i = 0; i < kMaxMeasures; ++i) {
-            if (i > 0) song->appendMeasureAfter();
-            Measure& m = *song->currentMeasure();
-            m.key = static_cast<int16_t>(i / 8 % 16);
-            fillDenseMeasure(m, i);
-        }
-        song->relayoutAll();
+        fillDenseSong(*song, kMaxMeasures, 8);
     }
 };
 
