@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DKORVA_SANITIZE=ON -DKORVA_WERROR=ON
 "$top/scripts/build.sh" build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVA_TSAN=ON -DKORVA_WERROR=ON \
-  -DKORVA_BENCH=OFF "-DKORVA_PARTS=platform;tools;core;ui;song;piano3d;sound;midi" \
+  -DKORVA_BENCH=OFF "-DKORVA_PARTS=platform;tools;core;ui;song;piano3d;sound;help;midi" \
   "-DKORVA_TEST_PARTS=platform;sound;midi"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Two at a time: every test works in a folder of its own.

@@ -72,27 +72,6 @@ Bar numbered(int n) {
     return {{{{{59 + n, 5, (n + 6) % 7, 1}}, {}}}, "m" + std::to_string(n)};
 }
 
-std::string dumpOf(const KorvaRunner& korva, const std::string& file) {
-    const std::string bin =
-        std::getenv("KORVA_BIN_DIR") != nullptr ? std::getenv("KORVA_BIN_DIR") : ".";
-    const std::string line = "cd '" + korva.folder().string() + "' && '" + bin +
-                             "/korvatool' dump " + file + " > dump.txt";
-    const int status = std::system(line.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
-    return readBytes(korva.folder() / "dump.txt");
-}
-
-std::vector<std::string> linesWith(const std::string& text, const std::string& word) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t start = line.find_first_not_of(' ');
-        if (start != std::string::npos && line.compare(start, word.size() + 1, word + " ") == 0)
-            lines.push_back(line.substr(start));
-    }
-    return lines;
-}
-
 // The Measure Editing dialog from the measure box.
 const char* const kEdit = "key Alt+m\nwait 100\nkey i\nwait 500\n";
 // A number typed into the field of the hot key.
@@ -133,11 +112,11 @@ TEST(MeasureEditing, CutTwoOfFiveAndPasteThemBack) {
     ASSERT_TRUE(treble.ok() && question.ok()) << run.errors;
     EXPECT_TRUE(matchesGolden(treble, "measure-edit-clear-treble-question"));
     EXPECT_TRUE(matchesGolden(question, "measure-edit-cut-question"));
-    const std::string cut = dumpOf(korva, "CUT.PNO");
-    EXPECT_EQ(linesWith(cut, "measure").size(), 3u) << cut;
-    EXPECT_EQ(linesWith(dumpOf(korva, "CUT.BUF"), "measure").size(), 2u);
-    const std::string original = dumpOf(korva, "FIVE.PNO");
-    EXPECT_EQ(dumpOf(korva, "BACK.PNO"), original);
+    const std::string cut = korvatoolDump(korva, "CUT.PNO");
+    EXPECT_EQ(dumpLines(cut, "measure").size(), 3u) << cut;
+    EXPECT_EQ(dumpLines(korvatoolDump(korva, "CUT.BUF"), "measure").size(), 2u);
+    const std::string original = korvatoolDump(korva, "FIVE.PNO");
+    EXPECT_EQ(korvatoolDump(korva, "BACK.PNO"), original);
 }
 
 // The treble and bass pitches of the dump, in file order, as "t60" and "b48".
@@ -157,7 +136,7 @@ std::vector<std::string> pitches(const std::string& text) {
 
 std::vector<std::string> lyricsOf(const std::string& text) {
     std::vector<std::string> out;
-    for (const std::string& line : linesWith(text, "measure"))
+    for (const std::string& line : dumpLines(text, "measure"))
         out.push_back(line.substr(line.find("lyric ") + 6));
     return out;
 }
@@ -176,8 +155,8 @@ TEST(MeasureEditing, CutOfTheLastMeasureLeavesAnEmptyOpenOne) {
     const auto [bass] = readSnapshots(korva.folder(), {"bass.png"});
     ASSERT_TRUE(bass.ok()) << run.errors;
     EXPECT_TRUE(matchesGolden(bass, "measure-edit-clear-bass-question"));
-    const std::string saved = dumpOf(korva, "OUT.PNO");
-    EXPECT_EQ(linesWith(saved, "measure"),
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
+    EXPECT_EQ(dumpLines(saved, "measure"),
               (std::vector<std::string>{"measure 1 key 0 time 4/4 bar 1 score -1 lyric \"m1\"",
                                         "measure 2 key 0 time 4/4 bar 1 score -1 lyric \"m2\"",
                                         "measure 3 key 0 time 4/4 bar 0 score -1 lyric \"\""}))
@@ -195,7 +174,7 @@ TEST(MeasureEditing, CopyTheTrebleThenPasteGivesTrebleOnlyAndNoLyric) {
                                saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     EXPECT_EQ(lyricsOf(saved), (std::vector<std::string>{"\"\"", "\"la\"", "\"m2\""})) << saved;
     EXPECT_EQ(pitches(saved), (std::vector<std::string>{"t60", "t60", "b48", "t61"})) << saved;
 }
@@ -209,11 +188,11 @@ TEST(MeasureEditing, PasteWithRepeatThreeOfTwoMeasuresEmptiesTheBuffer) {
                                exportBuffer("OUT.BUF") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     EXPECT_EQ(pitches(saved),
               (std::vector<std::string>{"t60", "t61", "t60", "t61", "t60", "t61", "t60", "t61"}))
         << saved;
-    EXPECT_EQ(linesWith(dumpOf(korva, "OUT.BUF"), "measure").size(), 0u);
+    EXPECT_EQ(dumpLines(korvatoolDump(korva, "OUT.BUF"), "measure").size(), 0u);
 }
 
 TEST(MeasureEditing, MergeOfFourQuartersIntoTwoHalves) {
@@ -230,13 +209,13 @@ TEST(MeasureEditing, MergeOfFourQuartersIntoTwoHalves) {
                                kOk + "snapshot merged.png\n" + saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     // Measure 1: the halves merged with the quarters at beats 1 and 3, the quarters of beats 2
     // and 4 alone, then the empty column; measure 2 as it was.
     EXPECT_EQ(pitches(saved), (std::vector<std::string>{"t67", "t60", "t69", "t71", "t64", "t72",
                                                         "t67", "t69", "t71", "t72"}))
         << saved;
-    EXPECT_EQ(linesWith(saved, "column").size(), 10u) << saved;
+    EXPECT_EQ(dumpLines(saved, "column").size(), 10u) << saved;
 }
 
 TEST(MeasureEditing, RefusalsKeepTheDialogAndFromToAreClamped) {
@@ -256,7 +235,7 @@ TEST(MeasureEditing, RefusalsKeepTheDialogAndFromToAreClamped) {
     ASSERT_TRUE(order.ok() && shift.ok()) << run.errors;
     EXPECT_TRUE(matchesGolden(order, "measure-edit-wrong-order"));
     EXPECT_TRUE(matchesGolden(shift, "measure-edit-shift-both"));
-    const std::string buffer = dumpOf(korva, "ALL.BUF");
+    const std::string buffer = korvatoolDump(korva, "ALL.BUF");
     EXPECT_EQ(pitches(buffer).size(), 10u) << buffer;
     EXPECT_EQ(pitches(buffer).front(), "t60") << buffer;
     EXPECT_EQ(pitches(buffer).back(), "t69") << buffer;
@@ -269,7 +248,7 @@ TEST(MeasureEditing, InsertAtTheMeasureLimitDoesNothing) {
                                field('r', 5) + kOk + saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(linesWith(dumpOf(korva, "OUT.PNO"), "measure").size(), 999u);
+    EXPECT_EQ(dumpLines(korvatoolDump(korva, "OUT.PNO"), "measure").size(), 999u);
 }
 
 TEST(MeasureEditing, InsertAddsEmptyMeasuresBeforeTheCurrentOne) {
@@ -280,7 +259,7 @@ TEST(MeasureEditing, InsertAddsEmptyMeasuresBeforeTheCurrentOne) {
         kEdit + "key i\nwait 100\n" + field('r', 2) + kOk + saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     EXPECT_EQ(lyricsOf(saved), (std::vector<std::string>{"\"m1\"", "\"\"", "\"\"", "\"m2\""}))
         << saved;
 }
@@ -297,7 +276,7 @@ TEST(MeasureEditing, ShiftOfABassRunAboveTheBoundaryMovesItToTheTreble) {
                                "end\n";
     KorvaRun runResult = korva.run({"-q"}, script);
     EXPECT_EQ(runResult.exitStatus, 0) << runResult.errors;
-    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     std::vector<std::string> got = pitches(saved);
     EXPECT_EQ(std::count(got.begin(), got.end(), "t62"), 1) << saved;
     EXPECT_EQ(std::count(got.begin(), got.end(), "t64"), 1) << saved;
@@ -326,7 +305,8 @@ TEST(MeasureEditing, MarkersGiveTheRange) {
     ASSERT_TRUE(marker.ok() && dialog.ok()) << run.errors;
     EXPECT_TRUE(matchesGolden(marker, "measure-marker-dialog"));
     EXPECT_TRUE(matchesGolden(dialog, "measure-editing-dialog"));
-    EXPECT_EQ(pitches(dumpOf(korva, "RANGE.BUF")), (std::vector<std::string>{"t61", "t62", "t63"}));
+    EXPECT_EQ(pitches(korvatoolDump(korva, "RANGE.BUF")),
+              (std::vector<std::string>{"t61", "t62", "t63"}));
 }
 
 TEST(MeasureEditing, QuantizeMovesANoteOffTheGridOntoIt) {
@@ -344,14 +324,14 @@ TEST(MeasureEditing, QuantizeMovesANoteOffTheGridOntoIt) {
                                kOk + kOk + saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     // The 62 falls onto the beat with the 60: they share the first column.
     const std::vector<std::string> got = pitches(saved);
     ASSERT_GE(got.size(), 2u) << saved;
     EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 2),
               (std::vector<std::string>{"t62", "t60"}))
         << saved;
-    EXPECT_NE(saved, dumpOf(korva, "ONE.PNO"));
+    EXPECT_NE(saved, korvatoolDump(korva, "ONE.PNO"));
 }
 
 TEST(MeasureEditing, TheBufferOutlivesTheSongItCameFrom) {
@@ -366,7 +346,7 @@ TEST(MeasureEditing, TheBufferOutlivesTheSongItCameFrom) {
                                kEdit + "key p\nwait 100\n" + kOk + saveSong("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dumpOf(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     EXPECT_EQ(lyricsOf(saved), (std::vector<std::string>{"\"m2\"", "\"m5\"", "\"m6\""})) << saved;
 }
 
@@ -389,13 +369,13 @@ TEST(MeasureEditing, APasteThatRunsOutOfMemoryKeepsWhatWasPasted) {
     const auto [message] = readSnapshots(korva.folder(), {"message.png"});
     ASSERT_TRUE(message.ok()) << run.errors;
     EXPECT_TRUE(matchesGolden(message, "measure-edit-no-memory"));
-    const std::string saved = dumpOf(korva, "OUT.PNO");
-    const std::size_t measures = linesWith(saved, "measure").size();
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
+    const std::size_t measures = dumpLines(saved, "measure").size();
     EXPECT_GT(measures, 4u) << saved;
     EXPECT_LT(measures, 802u) << saved;
     // Every measure whole: four columns of notes and the empty one each.
-    EXPECT_EQ(linesWith(saved, "column").size(), measures * 5) << saved;
-    EXPECT_EQ(linesWith(dumpOf(korva, "OUT.BUF"), "measure").size(), 0u);
+    EXPECT_EQ(dumpLines(saved, "column").size(), measures * 5) << saved;
+    EXPECT_EQ(dumpLines(korvatoolDump(korva, "OUT.BUF"), "measure").size(), 0u);
 }
 
 }  // namespace measure_edit_program_test

@@ -175,7 +175,6 @@ TEST(MidiImportCommand, AKeyDuringTheNotationAsksAndCancelDiscardsTheImport) {
     EXPECT_TRUE(after.sameAs(empty, 104, 8, 576, 216));
 }
 
-
 // '?' in a track field lists the tracks in the text viewer; the line chosen is the track.
 TEST(MidiImportCommand, TrackListsChooseTheTracks) {
     KorvaRunner korva = preparedRunner("import-track-list");

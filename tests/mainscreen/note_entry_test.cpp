@@ -65,17 +65,6 @@ std::vector<int> pitches(const DumpColumn& column) {
     return list;
 }
 
-// The saved song as korvatool prints it; empty with a failed assertion when it cannot.
-std::string dumpOf(const KorvaRunner& korva, const char* name) {
-    const char* bin = std::getenv("KORVA_BIN_DIR");
-    const std::string line = "cd '" + korva.folder().string() + "' && '" +
-                             (bin != nullptr ? bin : ".") + "/korvatool' dump " + name +
-                             " > dump.txt";
-    const int status = std::system(line.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "korvatool dump " << name;
-    return readBytes(korva.folder() / "dump.txt");
-}
-
 // F2 with a new name, as the file tests do.
 std::string saveAs(const char* name) {
     return std::string("key F2\nwait 500\n") + typed(name) +
@@ -117,7 +106,7 @@ TEST(NoteEntry, ScaleWithFingersFromTheKeyboard) {
     ASSERT_TRUE(open.ok() && first.ok() && written.ok()) << run.errors;
     EXPECT_TRUE(matchesGolden(first, "note-entry-window"));
 
-    const std::vector<DumpColumn> columns = columnsOf(dumpOf(korva, "SCALE.PNO"));
+    const std::vector<DumpColumn> columns = columnsOf(korvatoolDump(korva, "SCALE.PNO"));
     ASSERT_EQ(columns.size(), 9u);
     const int expectedPitches[8] = {60, 62, 64, 65, 67, 69, 71, 72};
     const int fingers[8] = {1, 2, 3, 1, 2, 3, 4, 5};
@@ -177,7 +166,7 @@ TEST(NoteEntry, ChordTieTripletAndRestFromTheKeyboard) {
     EXPECT_GT(chordWindow.count(left + 49, 77, left + 56, 83, kBlack), 20);
     // The score draws the written column the same way at its place (column 7, x 160).
     EXPECT_TRUE(chord.sameAs(chordWindow, 166, 74, 180, 101));
-    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "NOTES.PNO"));
+    const std::vector<DumpColumn> c = columnsOf(korvatoolDump(korva, "NOTES.PNO"));
     ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ(pitches(c[0]), (std::vector<int>{67, 62, 60}));
     ASSERT_EQ(pitches(c[1]), std::vector<int>{60});
@@ -207,7 +196,7 @@ TEST(NoteEntry, ChordFromMidiInput) {
                                keyLines({"Enter"}) + saveAs("MIDI.PNO") + "end\n";
     KorvaRun run = korva.run({"-mpu"}, script, {"KORVA_MIDI=loop"});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "MIDI.PNO"));
+    const std::vector<DumpColumn> c = columnsOf(korvatoolDump(korva, "MIDI.PNO"));
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(pitches(c[0]), (std::vector<int>{67, 64, 60}));
 }
@@ -232,7 +221,7 @@ TEST(NoteEntry, CutAndPasteAColumnAndUndo) {
     // the one clicked); Undo shows the note again.
     EXPECT_EQ(windowLeftIn(removed), 144);
     EXPECT_FALSE(removed.sameAs(undone, 144, 8, 231, 216));
-    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "CLIP.PNO"));
+    const std::vector<DumpColumn> c = columnsOf(korvatoolDump(korva, "CLIP.PNO"));
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(pitches(c[0]), std::vector<int>{64});
     EXPECT_EQ(pitches(c[1]), std::vector<int>{62});
@@ -285,7 +274,7 @@ TEST(NoteEntry, TwoMeasuresWithTheMouse) {
     EXPECT_GT(three.count(left + 48, 68, left + 66, 86, kBlack),
               swept.count(left + 48, 68, left + 66, 86, kBlack) + 60);
 
-    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "MOUSE.PNO"));
+    const std::vector<DumpColumn> c = columnsOf(korvatoolDump(korva, "MOUSE.PNO"));
     ASSERT_EQ(c.size(), 5u);
     ASSERT_EQ(pitches(c[0]), std::vector<int>{62});
     EXPECT_EQ(c[0].notes[0].duration, 6);
@@ -307,7 +296,7 @@ TEST(NoteEntry, NotesUntilMemoryRunsOutLeaveAWholeSong) {
     KorvaRun run = korva.run({}, script, {"KORVA_FAR_HEAP_KB=40"});
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
-    const std::vector<DumpColumn> c = columnsOf(dumpOf(korva, "FULL.PNO"));
+    const std::vector<DumpColumn> c = columnsOf(korvatoolDump(korva, "FULL.PNO"));
     // Memory ran out before the eightieth note; what was written is whole: a column per note
     // and the measure's empty column last.
     ASSERT_GE(c.size(), 3u);

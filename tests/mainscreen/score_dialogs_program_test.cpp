@@ -13,29 +13,6 @@
 
 namespace score_dialogs_program_test {
 
-// Runs korvatool's dump of the folder's file; its output.
-std::string dump(const KorvaRunner& korva, const std::string& file) {
-    const std::string bin =
-        std::getenv("KORVA_BIN_DIR") != nullptr ? std::getenv("KORVA_BIN_DIR") : ".";
-    const std::string line = "cd '" + korva.folder().string() + "' && '" + bin +
-                             "/korvatool' dump " + file + " > dump.txt";
-    const int status = std::system(line.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
-    return readBytes(korva.folder() / "dump.txt");
-}
-
-// The dump's lines that start with the word.
-std::vector<std::string> linesOf(const std::string& text, const std::string& word) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t start = line.find_first_not_of(' ');
-        if (start != std::string::npos && line.compare(start, word.size() + 1, word + " ") == 0)
-            lines.push_back(line.substr(start));
-    }
-    return lines;
-}
-
 // Six empty measures in C major, 4/4, the fifth in G major.
 std::string sixMeasures() {
     std::string song = songFile({{}, {}, {}, {}, {}, {}});
@@ -82,18 +59,18 @@ TEST(ScoreDialogs, KeyTimeAndMeasureEndThroughTheMeasureBox) {
     EXPECT_TRUE(matchesGolden(time, "time-signature-dialog"));
     EXPECT_TRUE(matchesGolden(end, "measure-end-dialog"));
 
-    const std::string saved = dump(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     // Key 3 from measure 3 up to the G major measure; 3/4 everywhere; measure 6 closed with a
     // double bar, and a new open measure after it.
-    EXPECT_EQ(linesOf(saved, "measure"), (std::vector<std::string>{
-                                             "measure 1 key 0 time 3/4 bar 1 score -1 lyric \"\"",
-                                             "measure 2 key 0 time 3/4 bar 1 score -1 lyric \"\"",
-                                             "measure 3 key 3 time 3/4 bar 1 score -1 lyric \"\"",
-                                             "measure 4 key 3 time 3/4 bar 1 score -1 lyric \"\"",
-                                             "measure 5 key 1 time 3/4 bar 1 score -1 lyric \"\"",
-                                             "measure 6 key 0 time 3/4 bar 2 score -1 lyric \"\"",
-                                             "measure 7 key 0 time 3/4 bar 0 score -1 lyric \"\"",
-                                         }))
+    EXPECT_EQ(dumpLines(saved, "measure"), (std::vector<std::string>{
+                                               "measure 1 key 0 time 3/4 bar 1 score -1 lyric \"\"",
+                                               "measure 2 key 0 time 3/4 bar 1 score -1 lyric \"\"",
+                                               "measure 3 key 3 time 3/4 bar 1 score -1 lyric \"\"",
+                                               "measure 4 key 3 time 3/4 bar 1 score -1 lyric \"\"",
+                                               "measure 5 key 1 time 3/4 bar 1 score -1 lyric \"\"",
+                                               "measure 6 key 0 time 3/4 bar 2 score -1 lyric \"\"",
+                                               "measure 7 key 0 time 3/4 bar 0 score -1 lyric \"\"",
+                                           }))
         << saved;
 }
 
@@ -140,9 +117,9 @@ TEST(ScoreDialogs, ChordLabelAndLyricsThroughTheChordAndMeasureBoxes) {
     EXPECT_TRUE(matchesGolden(label, "user-label-dialog"));
     EXPECT_TRUE(matchesGolden(lyrics, "measure-lyrics-dialog"));
 
-    const std::string saved = dump(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     EXPECT_EQ(
-        linesOf(saved, "measure"),
+        dumpLines(saved, "measure"),
         (std::vector<std::string>{
             "measure 1 key 0 time 4/4 bar 1 score -1 lyric \"la la\"",
             "measure 2 key 0 time 4/4 bar 1 score -1 lyric \"" + longLyric.substr(0, 55) + "\"",
@@ -151,13 +128,14 @@ TEST(ScoreDialogs, ChordLabelAndLyricsThroughTheChordAndMeasureBoxes) {
         << saved;
     // One chord column before the empty one; the label follows the chord (no user flag).
     EXPECT_EQ(
-        linesOf(saved, "column"),
+        dumpLines(saved, "column"),
         (std::vector<std::string>{"column 1 chord \"Am7\" flags 0", "column 2 chord \"\" flags 0",
                                   "column 1 chord \"\" flags 0", "column 1 chord \"\" flags 0"}))
         << saved;
     std::vector<std::string> pitches;
-    for (const std::string& line : linesOf(saved, "treble")) pitches.push_back(line.substr(0, 16));
-    for (const std::string& line : linesOf(saved, "bass")) pitches.push_back(line.substr(0, 14));
+    for (const std::string& line : dumpLines(saved, "treble"))
+        pitches.push_back(line.substr(0, 16));
+    for (const std::string& line : dumpLines(saved, "bass")) pitches.push_back(line.substr(0, 14));
     EXPECT_EQ(pitches,
               (std::vector<std::string>{"treble pitch 79 ", "treble pitch 76 ", "treble pitch 72 ",
                                         "treble pitch 69 ", "bass pitch 57 "}))
@@ -176,12 +154,12 @@ TEST(ScoreDialogs, AnOpenEntryWindowIsCommittedFirstAndOpenAgainAfterwards) {
                                saveAs("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dump(korva, "OUT.PNO");
-    EXPECT_EQ(linesOf(saved, "measure"),
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
+    EXPECT_EQ(dumpLines(saved, "measure"),
               (std::vector<std::string>{"measure 1 key 0 time 4/4 bar 0 score -1 lyric \"one\""}))
         << saved;
-    ASSERT_EQ(linesOf(saved, "treble").size(), 1u) << saved;
-    EXPECT_EQ(linesOf(saved, "treble")[0].substr(0, 16), "treble pitch 60 ") << saved;
+    ASSERT_EQ(dumpLines(saved, "treble").size(), 1u) << saved;
+    EXPECT_EQ(dumpLines(saved, "treble")[0].substr(0, 16), "treble pitch 60 ") << saved;
     // The window stands over the score again with its note, now editing the column written
     // (its mode word says "Edit" where it said "Add").
     const auto [open, reopened] = readSnapshots(korva.folder(), {"open.png", "reopened.png"});
@@ -201,8 +179,8 @@ TEST(ScoreDialogs, TheMouseChoosesInTheGroupsOfTheKeyDialog) {
                                saveAs("OUT.PNO") + "end\n";
     KorvaRun run = korva.run({"-q"}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const std::string saved = dump(korva, "OUT.PNO");
-    const std::vector<std::string> measures = linesOf(saved, "measure");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
+    const std::vector<std::string> measures = dumpLines(saved, "measure");
     ASSERT_EQ(measures.size(), 6u) << saved;
     for (const std::string& line : measures) EXPECT_EQ(line.substr(10, 6), "key 9 ") << line;
 }

@@ -37,16 +37,6 @@ std::vector<std::string> afterReset(const std::vector<std::string>& sent) {
     return sent;
 }
 
-std::string dumpSong(const KorvaRunner& korva, const std::string& file) {
-    const std::string bin =
-        std::getenv("KORVA_BIN_DIR") != nullptr ? std::getenv("KORVA_BIN_DIR") : ".";
-    const std::string line = "cd '" + korva.folder().string() + "' && '" + bin +
-                             "/korvatool' dump " + file + " > dump.txt";
-    const int status = std::system(line.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
-    return readBytes(korva.folder() / "dump.txt");
-}
-
 const char* const kOpenSettings = "key F5\nwait 500\n";
 // Points inside the dialog's fields: the treble volume's value, the treble instrument's value,
 // the bass instrument's label.
@@ -95,7 +85,7 @@ TEST(SongSettings, ASilentTrebleSendsNothingAndTheSettingsAreSaved) {
         afterReset(settingsMessages(runOnLoopback(korva, script)));
     // Only the bass channel sounds, when the dialog closes.
     EXPECT_EQ(sent, (std::vector<std::string>{"C1 00 00", "B1 07 64"}));
-    const std::string saved = dumpSong(korva, "OUT.PNO");
+    const std::string saved = korvatoolDump(korva, "OUT.PNO");
     EXPECT_NE(saved.find("song tempo 100 treble-channel 0 bass-channel 2 treble-volume 50 "
                          "bass-volume 100 treble-instrument 2 bass-instrument 1 text-mode 2"),
               std::string::npos)

@@ -109,3 +109,27 @@ std::string readBytes(const fs::path& path) {
 void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+std::string korvatoolDump(const KorvaRunner& korva, const std::string& file) {
+    const char* bin = std::getenv("KORVA_BIN_DIR");
+    const std::string line = "cd '" + korva.folder().string() + "' && '" +
+                             (bin != nullptr ? bin : ".") + "/korvatool' dump '" + file +
+                             "' > dump.txt";
+    const int status = std::system(line.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "korvatool dump " << file;
+        return "";
+    }
+    return readBytes(korva.folder() / "dump.txt");
+}
+
+std::vector<std::string> dumpLines(const std::string& dump, const std::string& word) {
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, word.size() + 1, word + " ") == 0)
+            lines.push_back(line.substr(start));
+    }
+    return lines;
+}

@@ -31,4 +31,9 @@ class KorvaRunner {
 const std::filesystem::path& keyboardPictureFolder();
 
 std::string readBytes(const std::filesystem::path& path);
+// A file of the run's folder as `korvatool dump` prints it; empty, with a failed assertion,
+// when korvatool refuses it.
+std::string korvatoolDump(const KorvaRunner& korva, const std::string& file);
+// The lines of a dump that start with the word (after their indent), without the indent.
+std::vector<std::string> dumpLines(const std::string& dump, const std::string& word);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
