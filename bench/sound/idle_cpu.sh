@@ -91,29 +91,46 @@ playing=$(measure $((start + margin)) $((start + margin + seconds)))
 idle=$(measure $((stop + margin)) $((stop + margin + seconds)))
 wait $pid || { echo "idle_cpu: korva failed:" >&2; cat errors.txt >&2; exit 1; }
 grep -q "found" output.txt || { echo "idle_cpu: the device was not found:" >&2; cat output.txt >&2; exit 1; }
-# The note-ons of the MIDI log, to show that the song did play.
-notes=$(python3 - sent.mid <<'PY'
+# The note-ons of the MIDI log (in milliseconds), to show that the song did play, and how far
+# their times stray from an even grid of eighths (a line fitted through them): the jitter.
+report=$(python3 - sent.mid <<'PY'
 import sys
 d = open(sys.argv[1], "rb").read()
-pos, ons = 14, 0
+pos, times = 14, []
 while pos + 8 <= len(d):
     end = pos + 8 + int.from_bytes(d[pos + 4:pos + 8], "big")
-    p, status = pos + 8, 0
+    p, status, now = pos + 8, 0, 0
     while p < end:
-        while d[p] & 0x80: p += 1
-        p += 1
+        delta = 0
+        while True:
+            delta = delta << 7 | d[p] & 0x7F
+            p += 1
+            if not d[p - 1] & 0x80: break
+        now += delta
         if d[p] & 0x80:
             status = d[p]; p += 1
         if status == 0xFF:
-            n = d[p + 1]; p += 2 + n
+            p += 2 + d[p + 1]
         elif status in (0xF0, 0xF7):
-            n = d[p]; p += 1 + n
+            p += 1 + d[p]
         else:
-            if status & 0xF0 == 0x90 and d[p + 1] > 0: ons += 1
+            if status & 0xF0 == 0x90 and d[p + 1] > 0: times.append(now)
             p += 1 if status & 0xE0 == 0xC0 else 2
     pos = end
-print(ons)
+onsets = sorted(set(times))
+if len(onsets) < 3:
+    print(f"{len(times)} notes sent"); sys.exit()
+gaps = sorted(b - a for a, b in zip(onsets, onsets[1:]))
+step = gaps[len(gaps) // 2]
+ks = [round((t - onsets[0]) / step) for t in onsets]
+n, sk, st = len(ks), sum(ks), sum(onsets)
+skk, skt = sum(k * k for k in ks), sum(k * t for k, t in zip(ks, onsets))
+slope = (n * skt - sk * st) / (n * skk - sk * sk)
+base = (st - slope * sk) / n
+off = sorted(abs(t - (base + slope * k)) for k, t in zip(ks, onsets))
+print(f"{len(times)} notes sent; onsets off an even grid: p50 {off[n // 2]:.1f} ms,"
+      f" p99 {off[min(n - 1, n * 99 // 100)]:.1f} ms, max {off[-1]:.1f} ms")
 PY
 )
-echo "korva $device, real clock, $seconds s each: playing ${playing} % of one core" \
-    "(${notes} notes sent), idle at the main screen ${idle} %"
+echo "korva $device, real clock, $seconds s each: playing ${playing} % of one core," \
+    "idle at the main screen ${idle} %; ${report}"
