@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -105,6 +106,49 @@ uint64_t clockMicros() {
 
 static std::atomic<void (*)(uint64_t)> advanceHook{nullptr};
 
+namespace {
+
+// Interrupts delivered so far, for the real clock's idle(): a wait ends at the next one.
+struct InterruptWake {
+    std::mutex lock;
+    std::condition_variable delivered;
+    uint64_t count = 0;
+};
+
+InterruptWake& interruptWake() {
+    static InterruptWake wake;
+    return wake;
+}
+
+// The count the calling thread last saw in idle(): an interrupt that came while it was busy
+// ends its next wait at once.
+thread_local uint64_t seenInterrupts = 0;
+
+void waitForInterrupt(std::chrono::microseconds atMost) {
+    InterruptWake& w = interruptWake();
+    std::unique_lock guard(w.lock);
+    w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
+    seenInterrupts = w.count;
+}
+
+}  // namespace
+
+void clockInterruptDelivered() {
+    InterruptWake& w = interruptWake();
+    {
+        std::lock_guard guard(w.lock);
+        ++w.count;
+    }
+    w.delivered.notify_all();
+}
+
+Steady::time_point realTimePointAt(uint64_t micros) {
+    ClockState& s = state();
+    uint64_t offset = s.realOffset.load(std::memory_order_acquire);
+    uint64_t since = micros > offset ? micros - offset : 0;
+    return s.realStart + std::chrono::microseconds(since);
+}
+
 void setClockEventPump(void (*pump)()) {
     eventPump.store(pump, std::memory_order_release);
 }
@@ -165,7 +209,8 @@ void idle() {
     if (currentMode() == ClockMode::Virtual) {
         advanceClock(1000);
     } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Window events and keys are polled, so the wait is short even when nothing interrupts.
+        waitForInterrupt(std::chrono::milliseconds(1));
     }
     runEventPump();
 }

@@ -25,8 +25,10 @@ void setClockAdvanceHook(void (*hook)(uint64_t nowMicros));
 uint32_t biosTicks();
 // Waits a number of milliseconds (the virtual clock just advances), pumping events meanwhile.
 void delayMs(unsigned ms);
-// Called by polling loops that found nothing to do: on the real clock it yields the processor
-// for about a millisecond, on the virtual clock it advances time by one millisecond.
+// Called by polling loops that found nothing to do: on the real clock it sleeps until the next
+// interrupt is delivered (the timer's, a card's), at most about a millisecond, and returns at
+// once when one came since this thread's last idle(); on the virtual clock it advances time by
+// one millisecond. Either way it pumps events afterwards.
 void idle();
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <array>
 #include <mutex>
 
+#include "platform/host/clock_internal.h"
 #include "platform/host/machine_internal.h"
 #include "platform/machine.h"
 
@@ -46,6 +47,7 @@ bool interruptsEnabled() {
 }
 
 void deliverInterrupts() {
+    bool delivered = false;
     while (disableDepth == 0) {
         cpuLock().lock();
         disableDepth = 1;
@@ -53,11 +55,14 @@ void deliverInterrupts() {
         if (irq >= 0) {
             FarVector vector = getVector(irqVector(irq));
             if (vector.handler) vector.handler();
+            delivered = true;
         }
         disableDepth = 0;
         cpuLock().unlock();
         if (irq < 0) break;
     }
+    // What the handlers changed is there to see: loops waiting in idle() look again.
+    if (delivered) clockInterruptDelivered();
 }
 
 FarVector getVector(int number) {

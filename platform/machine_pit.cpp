@@ -3,6 +3,7 @@
 // of port 61h drive the PC speaker.
 #include <pthread.h>
 #include <sched.h>
+#include <sys/prctl.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/host/audio/mixer.h"
+#include "platform/host/clock_internal.h"
 #include "platform/host/devices/pc_speaker.h"
 #include "platform/host/machine_internal.h"
 
@@ -143,11 +145,12 @@ struct Pit final : PortHandler {
         pcSpeakerSet(on, on ? static_cast<double>(kPitHz) / channels[2].reload : 0.0);
     }
 
-    static constexpr uint64_t kAwakeMicros = 1000;
-
     // Real clock: raise IRQ 0 at each due time. The virtual clock is served by pitStepVirtual.
     void timerLoop() {
         using namespace std::chrono;
+        // The thread sleeps to each due time; the kernel's default slack would let it wake up to
+        // 50 microseconds late for no gain.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         std::unique_lock guard(lock);
         while (!stopping) {
             if (clockMode() != ClockMode::Real) {
@@ -156,16 +159,13 @@ struct Pit final : PortHandler {
             }
             uint64_t now = clockMicros();
             uint64_t due = dueMicros();
-            if (due > now + kAwakeMicros) {
-                // Sleep until shortly before the due time: a sleeping thread can wake late.
-                changed.wait_for(guard, microseconds(due - now - kAwakeMicros));
+            if (due > now) {
+                // To the due time itself (an absolute deadline, so wake-ups add no drift); a
+                // reprogrammed channel or a stop wakes it earlier.
+                changed.wait_until(guard, realTimePointAt(due));
                 continue;
-            } else if (due > now) {
-                guard.unlock();
-                std::this_thread::yield();
-                guard.lock();
-                continue;
-            } else if (now - due > 100000) {
+            }
+            if (now - due > 100000) {
                 // Far behind (the machine was stopped in a debugger): start afresh.
                 scheduleStartMicros = now;
                 countsFired = 0;

@@ -122,6 +122,42 @@ TEST_F(MachineTest, TimerFiresAtProgrammedRateOnVirtualClock) {
     setVector(8, bios);
 }
 
+// The timer thread sleeps to each interrupt's ideal time, counted from the start of the
+// schedule: no interrupt comes before it, and a loop waiting in idle() sees every one.
+TEST_F(MachineTest, TimerOnTheRealClockNeverFiresBeforeItsIdealTime) {
+    constexpr uint64_t kDivisor = 9944;
+    constexpr int kInterrupts = 30;
+    static std::vector<uint64_t> arrivals;
+    static FarVector previous;
+    arrivals.clear();
+    arrivals.reserve(kInterrupts + 8);
+    previous = getVector(8);
+    setVector(8, [] {
+        if (arrivals.size() < arrivals.capacity()) arrivals.push_back(clockMicros());
+        ++handled;
+        chainInterrupt(previous);
+    });
+    setClockMode(ClockMode::Real);
+    const uint64_t start = clockMicros();
+    outPort(0x43, 0x36);
+    outPort(0x40, kDivisor & 0xFF);
+    outPort(0x40, kDivisor >> 8);
+    while (handled.load() < kInterrupts && clockMicros() - start < 10000000) idle();
+    {
+        InterruptsDisabled off;
+        outPort(0x43, 0x36);
+        outPort(0x40, 0);
+        outPort(0x40, 0);
+        setVector(8, previous);
+    }
+    ASSERT_GE(handled.load(), kInterrupts);
+    for (int i = 0; i < kInterrupts; ++i) {
+        const uint64_t ideal = start + static_cast<uint64_t>(i + 1) * kDivisor * 1000000 / 1193182;
+        EXPECT_GE(arrivals[i], ideal) << "interrupt " << i;
+    }
+    setClockMode(ClockMode::Virtual);
+}
+
 TEST_F(MachineTest, SpeakerSoundsChannelTwoWhileBothGateBitsAreOn) {
     outPort(0x43, 0xB6);
     outPort(0x42, 2712 & 0xFF);

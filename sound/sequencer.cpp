@@ -153,7 +153,6 @@ class Sequencer {
     }
 
     int16_t waitFor(uint32_t time) {
-        bool virtualClock = platform::clockMode() == platform::ClockMode::Virtual;
         pollInput();
         for (;;) {
             if (driver_.idleHook != nullptr) driver_.idleHook();
@@ -164,10 +163,9 @@ class Sequencer {
                 if (stop != 0) return stop;
             }
             pollInput();
-            // On the virtual clock time moves only when a waiting loop lets it. On the real
-            // clock the loop stays awake: a sleeping thread can wake milliseconds after the
-            // interrupt it waits for, and the notes would come late.
-            if (virtualClock) platform::idle();
+            // The machine's wait: on the real clock it sleeps until the next interrupt (the
+            // timer's moves the tick count), on the virtual clock it lets time move.
+            platform::idle();
         }
     }
 

@@ -1,6 +1,7 @@
 // Clock services for the rest of the machine layer.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -15,5 +16,10 @@ int64_t clockCalendarSeconds(uint32_t* microsOfSecond);
 // clock needs no window: the event pump installs itself here when it is part of the program;
 // without it the waits only let time pass.
 void setClockEventPump(void (*pump)());
+
+// Called after interrupt handlers ran: ends the waits in idle() on every thread.
+void clockInterruptDelivered();
+// Real clock: the steady-clock moment of a machine time, for sleeping to an absolute deadline.
+std::chrono::steady_clock::time_point realTimePointAt(uint64_t micros);
 
 }  // namespace platform
