@@ -465,6 +465,19 @@ void cursorToPointer() {
     showCursor();
 }
 
+// A drag runs one operation for each whole step the pointer has moved past its anchor:
+// forward when it moved to larger coordinates, back when to smaller.
+void followDrag(int position, int& anchor, int step, bool (*forward)(), bool (*back)()) {
+    while (position <= anchor - step) {
+        runEntryOperation(back);
+        anchor -= step;
+    }
+    while (position >= anchor + step) {
+        runEntryOperation(forward);
+        anchor += step;
+    }
+}
+
 bool openMouse() {
     for (PushButton* button : buttons)
         if (button != nullptr && dispatch(*button) != 0) return true;
@@ -487,22 +500,8 @@ bool openMouse() {
             return true;
         case kMouseLeftHeld:
             if (!leftDrag) return false;
-            while (y < anchorY - 3) {
-                runEntryOperation(raiseNote);
-                anchorY -= 4;
-            }
-            while (y > anchorY + 3) {
-                runEntryOperation(lowerNote);
-                anchorY += 4;
-            }
-            while (x >= anchorX + 16) {
-                runEntryOperation(longerNote);
-                anchorX += 16;
-            }
-            while (x <= anchorX - 16) {
-                runEntryOperation(shorterNote);
-                anchorX -= 16;
-            }
+            followDrag(y, anchorY, 4, lowerNote, raiseNote);
+            followDrag(x, anchorX, 16, longerNote, shorterNote);
             return true;
         case kMouseRightPress:
         case kMouseRightHeld:
@@ -521,14 +520,7 @@ bool openMouse() {
             return overStaff(x, y);
         case kMouseBothHeld:
             if (!bothDrag) return false;
-            while (x >= anchorX + 16) {
-                runEntryOperation(longerAll);
-                anchorX += 16;
-            }
-            while (x <= anchorX - 16) {
-                runEntryOperation(shorterAll);
-                anchorX -= 16;
-            }
+            followDrag(x, anchorX, 16, longerAll, shorterAll);
             return true;
         case kMouseLeftRelease:
         case kMouseRightRelease:
