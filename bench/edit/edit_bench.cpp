@@ -25,26 +25,8 @@ namespace {
 
 const std::string kDeliveredFiles = deliveredFiles("edit_bench", "songctrl.spr");
 
-struct DenseSong {
-    MeasureBar bar;
-    Song* song = nullptr;
-
-    DenseSong() {
-        if (chdir(kDeliveredFiles.c_str()) != 0) std::abort();
-        startGraphics();
-        loadSongControlSprites();
-        createScoreView();
-        measureScrollBar = &bar;
-        songHooks.measureWidth = measureWidth;
-        song = createSong();
-        song->newSong();
-        song->textMode = kTextChordLabels;
-        fillDenseSong(*song, kMaxMeasures, 8);
-    }
-};
-
 void BM_KeySignatureSongScope(benchmark::State& state) {
-    static DenseSong d;
+    static DenseScoreSong d(kDeliveredFiles);
     d.song->gotoMeasure(500)->columns.toFirst();
     gotoMeasure(500);
     int key = 0;

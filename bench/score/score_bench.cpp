@@ -23,31 +23,13 @@ namespace {
 
 const std::string kDeliveredFiles = deliveredFiles("score_bench", "songctrl.spr");
 
-struct DenseSong {
-    MeasureBar bar;
-    Song* song = nullptr;
-
-    DenseSong() {
-        if (chdir(kDeliveredFiles.c_str()) != 0) std::abort();
-        startGraphics();
-        loadSongControlSprites();
-        createScoreView();
-        measureScrollBar = &bar;
-        songHooks.measureWidth = measureWidth;
-        song = createSong();
-        song->newSong();
-        song->textMode = kTextChordLabels;
-        fillDenseSong(*song, kMaxMeasures, 8);
-    }
-};
-
-DenseSong& dense() {
-    static DenseSong song;
+DenseScoreSong& dense() {
+    static DenseScoreSong song(kDeliveredFiles);
     return song;
 }
 
 void BM_RedrawScore(benchmark::State& state) {
-    DenseSong& d = dense();
+    DenseScoreSong& d = dense();
     d.song->gotoMeasure(500)->columns.toFirst();
     gotoMeasure(500);
     for (auto _ : state) redrawScore();
@@ -70,7 +52,7 @@ void BM_ScrollStep(benchmark::State& state) {
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
 
 void BM_CursorRightThroughTheSong(benchmark::State& state) {
-    DenseSong& d = dense();
+    DenseScoreSong& d = dense();
     d.song->gotoMeasure(0)->columns.toFirst();
     gotoMeasure(0);
     toggleCursor();
@@ -89,7 +71,7 @@ void BM_CursorRightThroughTheSong(benchmark::State& state) {
 BENCHMARK(BM_CursorRightThroughTheSong)->Unit(benchmark::kMicrosecond);
 
 void BM_RelayoutAll(benchmark::State& state) {
-    DenseSong& d = dense();
+    DenseScoreSong& d = dense();
     for (auto _ : state) {
         d.song->measures.forEach([](Measure* m) { m->dirty = 1; });
         d.song->relayoutAll();

@@ -2,11 +2,21 @@
 // of eighths, treble chords with accidentals and a second, bass pairs.
 #pragma once
 
-#include <cstdint>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/hooks.h"
 #include "song/song.h"
+#include "ui/graphics.h"
 #include "ui/scroll_bar.h"
+#include "views/notation.h"
+#include "views/score_view.h"
 #include "views/screen_layout.h"
+
+void loadSongControlSprites();
 
 // One dense measure; the i-th of a song shifts the chords. An open measure ends in the empty
 // column that note entry adds to.
@@ -46,4 +56,24 @@ struct MeasureBar : ScrollBar {
     MeasureBar()
         : ScrollBar(layout::kMeasureBarLeft, layout::kMeasureBarTop, layout::kMeasureBarRight,
                     layout::kMeasureBarBottom, 1, kMaxMeasures, 1, 0, 7, 7, 7, 0, 1, 1) {}
+};
+
+// The graphics screen with the score view, and the 999-measure dense song laid out on it; made
+// in the folder of the delivered files.
+struct DenseScoreSong {
+    MeasureBar bar;
+    Song* song = nullptr;
+
+    explicit DenseScoreSong(const std::string& deliveredFiles) {
+        if (chdir(deliveredFiles.c_str()) != 0) std::abort();
+        startGraphics();
+        loadSongControlSprites();
+        createScoreView();
+        measureScrollBar = &bar;
+        songHooks.measureWidth = measureWidth;
+        song = createSong();
+        song->newSong();
+        song->textMode = kTextChordLabels;
+        fillDenseSong(*song, kMaxMeasures, 8);
+    }
 };
