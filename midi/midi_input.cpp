@@ -12,6 +12,8 @@ MidiInput::MidiInput(platform::DosFile& file) : file_(&file), buffer_(block_) {
         size = 0;
     }
     size_ = static_cast<uint64_t>(size);
+    long at = file.tell();
+    fileAt_ = at >= 0 ? static_cast<uint64_t>(at) : kUnknownPosition;
     seek(0);
 }
 
@@ -32,13 +34,17 @@ bool MidiInput::refill() {
     }
     start_ = offset;
     position_ = filled_ = 0;
-    if (!file_->seek(static_cast<long>(offset), 0)) {
+    if (offset != fileAt_ && !file_->seek(static_cast<long>(offset), 0)) {
         error_ = true;
         eof_ = true;
         return false;
     }
     filled_ = file_->read(block_, sizeof block_);
-    if (file_->error()) error_ = true;
+    fileAt_ = offset + filled_;
+    if (file_->error()) {
+        error_ = true;
+        fileAt_ = kUnknownPosition;
+    }
     if (filled_ == 0) {
         eof_ = true;
         return false;

@@ -44,9 +44,11 @@ class MidiInput {
     std::size_t position_ = 0;
     uint64_t start_ = 0;  // file offset of buffer_[0]
     uint64_t size_ = 0;
+    static constexpr uint64_t kUnknownPosition = ~uint64_t{0};
+    uint64_t fileAt_ = kUnknownPosition;  // where the DOS file stands: reading on needs no seek
     bool eof_ = false;
     bool error_ = false;
-    uint8_t block_[4096];
+    uint8_t block_[16384];
 };
 
 // A variable-length quantity read byte by byte; false when the input ends inside it.

@@ -9,7 +9,10 @@
 // the budget, not the host, is what the program sees.
 #include "platform/far_heap.h"
 
+#include <linux/membarrier.h>
 #include <malloc.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <bit>
@@ -42,6 +45,20 @@ constexpr bool kPoolSmallBlocks = true;
 #endif
 #else
 constexpr bool kPoolSmallBlocks = true;
+#endif
+
+// ThreadSanitizer cannot see the process-wide barrier that hands the heap from its owner to the
+// lock, so there every call takes the lock.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kOwnerGoesUnlocked = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kOwnerGoesUnlocked = false;
+#else
+constexpr bool kOwnerGoesUnlocked = true;
+#endif
+#else
+constexpr bool kOwnerGoesUnlocked = true;
 #endif
 
 constexpr std::size_t kParagraph = 16;
@@ -102,6 +119,14 @@ class SpinLock {
 
 struct Heap {
     SpinLock lock;
+    // The program allocates from one thread, and a song is hundreds of thousands of blocks, so
+    // that thread (the first to use the heap) goes without the lock for as long as no other
+    // thread has used the heap. The first other thread sets `shared`, forces a barrier on every
+    // thread of the process and waits until the owner is out of the heap; from then on
+    // everybody locks.
+    std::atomic<const void*> owner{nullptr};
+    std::atomic<bool> shared{false};
+    std::atomic<bool> ownerInside{false};
     std::size_t budget = 0;  // valid once budgetKnown
     bool budgetKnown = false;
     std::size_t used = 0;
@@ -215,6 +240,74 @@ Heap& heap() {
     return theHeap;
 }
 
+thread_local char threadMark;
+
+bool barrierCall(int command) {
+    return syscall(SYS_membarrier, command, 0, 0) == 0;
+}
+
+// Makes the calling thread the owner when nobody is; without the process-wide barrier nobody
+// ever is.
+void claimOwner(Heap& h) {
+    if (!kOwnerGoesUnlocked || h.shared.load(std::memory_order_relaxed)) return;
+    // Registered before the owner is published, so that whoever sees an owner can use it.
+    if (!barrierCall(MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED)) {
+        h.shared.store(true);
+        return;
+    }
+    const void* nobody = nullptr;
+    h.owner.compare_exchange_strong(nobody, &threadMark);
+}
+
+// One call's hold on the heap: the lock, or nothing for the owner while nobody else came.
+class HeapAccess {
+  public:
+    explicit HeapAccess(Heap& h) : h_(h) {
+        if (h.owner.load(std::memory_order_relaxed) == &threadMark && enterAsOwner()) return;
+        lockOrClaim();
+    }
+    ~HeapAccess() {
+        if (locked_)
+            h_.lock.unlock();
+        else
+            h_.ownerInside.store(false, std::memory_order_release);
+    }
+    HeapAccess(const HeapAccess&) = delete;
+    HeapAccess& operator=(const HeapAccess&) = delete;
+
+  private:
+    bool enterAsOwner() {
+        h_.ownerInside.store(true, std::memory_order_relaxed);
+        // Ordered against the other thread's `shared` by the barrier it forces on us.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (!h_.shared.load(std::memory_order_relaxed)) return true;
+        h_.ownerInside.store(false, std::memory_order_release);
+        return false;
+    }
+
+    [[gnu::noinline]] void lockOrClaim() {
+        if (h_.owner.load(std::memory_order_relaxed) == nullptr) {
+            claimOwner(h_);
+            if (h_.owner.load(std::memory_order_relaxed) == &threadMark && enterAsOwner()) return;
+        }
+        h_.lock.lock();
+        locked_ = true;
+        if (!h_.shared.load(std::memory_order_relaxed)) handOver();
+    }
+
+    // A second thread has come: after the barrier the owner either sees `shared` on its next
+    // call or is inside now, and is waited for.
+    void handOver() {
+        h_.shared.store(true, std::memory_order_relaxed);
+        if (h_.owner.load(std::memory_order_relaxed) == nullptr) return;
+        barrierCall(MEMBARRIER_CMD_PRIVATE_EXPEDITED);
+        while (h_.ownerInside.load(std::memory_order_acquire)) std::this_thread::yield();
+    }
+
+    Heap& h_;
+    bool locked_ = false;
+};
+
 // Accounted size of a block, or 0 when it cannot be represented.
 std::size_t accountedSize(std::size_t bytes) {
     constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
@@ -240,7 +333,7 @@ void* farMalloc(std::size_t bytes) {
     if (accounted == 0) return nullptr;
     Heap& h = heap();
     if (isPooled(accounted)) {
-        std::lock_guard<SpinLock> guard(h.lock);
+        HeapAccess access(h);
         if (!h.reserve(accounted)) return nullptr;
         void* block = h.takePooled(accounted);
         if (block == nullptr) {
@@ -250,13 +343,13 @@ void* farMalloc(std::size_t bytes) {
         return startBlock(block, accounted);
     }
     {
-        std::lock_guard<SpinLock> guard(h.lock);
+        HeapAccess access(h);
         if (!h.reserve(accounted)) return nullptr;
     }
     // Only what was asked for, so that the sanitizers see the true end of the block.
     void* block = std::malloc(sizeof(BlockHeader) + bytes);
     if (block == nullptr) {
-        std::lock_guard<SpinLock> guard(h.lock);
+        HeapAccess access(h);
         h.used -= accounted;
         return nullptr;
     }
@@ -276,32 +369,32 @@ void farFree(void* block) {
     std::size_t accounted = header->accounted;
     Heap& h = heap();
     if (isPooled(accounted)) {
-        std::lock_guard<SpinLock> guard(h.lock);
+        HeapAccess access(h);
         h.givePooled(header, accounted);
         h.used -= accounted;
         return;
     }
     std::free(header);
-    std::lock_guard<SpinLock> guard(h.lock);
+    HeapAccess access(h);
     h.used -= accounted;
 }
 
 std::size_t farCoreLeft() {
     Heap& h = heap();
-    std::lock_guard<SpinLock> guard(h.lock);
+    HeapAccess access(h);
     std::size_t budgetNow = h.limit();
     return h.used >= budgetNow ? 0 : budgetNow - h.used;
 }
 
 std::size_t farHeapBudget() {
     Heap& h = heap();
-    std::lock_guard<SpinLock> guard(h.lock);
+    HeapAccess access(h);
     return h.limit();
 }
 
 void setFarHeapBudget(std::size_t bytes) {
     Heap& h = heap();
-    std::lock_guard<SpinLock> guard(h.lock);
+    HeapAccess access(h);
     h.budget = bytes;
     h.budgetKnown = true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -123,15 +124,32 @@ TEST_F(FarHeap, BlocksNeverOverlapAcrossFreeingAndReuse) {
     EXPECT_EQ(farCoreLeft(), before);
 }
 
-TEST_F(FarHeap, AccountingHoldsAcrossThreads) {
+// The program's thread has the heap to itself until others come; while it keeps allocating,
+// the others arrive, and no block is handed out twice and the accounting comes back even.
+TEST_F(FarHeap, AccountingHoldsAcrossThreadsArrivingWhileTheProgramAllocates) {
     std::size_t before = farCoreLeft();
+    auto churn = [](uint8_t mark, int rounds) {
+        bool intact = true;
+        for (int i = 0; i < rounds; ++i) {
+            std::size_t size = static_cast<std::size_t>(i % 97) + 1;
+            auto* block = static_cast<uint8_t*>(farMalloc(size));
+            if (block == nullptr) return false;
+            std::fill(block, block + size, mark);
+            std::this_thread::yield();
+            intact =
+                intact && std::all_of(block, block + size, [&](uint8_t b) { return b == mark; });
+            farFree(block);
+        }
+        return intact;
+    };
     std::vector<std::thread> threads;
+    std::vector<char> results(4, 0);
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([] {
-            for (int i = 0; i < 2000; ++i) farFree(farMalloc(static_cast<std::size_t>(i % 97)));
-        });
+        threads.emplace_back([&, t] { results[t] = churn(static_cast<uint8_t>(t + 1), 2000); });
     }
+    EXPECT_TRUE(churn(0xEE, 20000));
     for (std::thread& thread : threads) thread.join();
+    for (char intact : results) EXPECT_TRUE(intact);
     EXPECT_EQ(farCoreLeft(), before);
 }
 

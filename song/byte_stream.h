@@ -101,6 +101,9 @@ class MemoryOutput : public ByteOutput {
 // or flush() is called.
 class DosFileOutput : public ByteOutput {
   public:
+    // Large enough that a whole song goes out in a few writes.
+    static constexpr std::size_t kBufferBytes = 32768;
+
     explicit DosFileOutput(platform::DosFile& file) : file_(file) {
         setWindow(buffer_, buffer_ + sizeof buffer_);
     }
@@ -111,5 +114,5 @@ class DosFileOutput : public ByteOutput {
 
   private:
     platform::DosFile& file_;
-    uint8_t buffer_[4096];
+    uint8_t buffer_[kBufferBytes];
 };

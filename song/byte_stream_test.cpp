@@ -59,10 +59,11 @@ TEST(DosFileInputTest, ReadsOfAnySizeGiveTheFileInOrderAndFailOnlyPastItsEnd) {
 // Writes of every size, gathered into blocks or passed straight on, make the file they were
 // given once flushed; a file that takes nothing fails the stream at the latest at the flush.
 TEST(DosFileOutputTest, WritesOfAnySizeMakeTheFileAndAFailureIsSeenAtTheFlush) {
-    std::vector<uint8_t> bytes(10000);
+    constexpr std::size_t kBlock = DosFileOutput::kBufferBytes;
+    std::vector<uint8_t> bytes(kBlock * 5 / 2);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + 5);
-    const std::vector<std::vector<std::size_t>> patterns = {{1},    {2, 7},    {4095, 1, 4096, 3},
-                                                            {5000}, {3, 9000}, {4096}};
+    const std::vector<std::vector<std::size_t>> patterns = {
+        {1}, {2, 7}, {kBlock - 1, 1, kBlock, 3}, {kBlock + 904}, {3, kBlock * 2}, {kBlock}};
     platform::dosMakeDir("STRMTST");
     for (const auto& sizes : patterns) {
         SCOPED_TRACE(sizes.front());
