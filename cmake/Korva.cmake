@@ -34,6 +34,10 @@ endfunction()
 function(korva_library name)
   cmake_parse_arguments(K "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${K_SOURCES})
+  # Compiled sixteen files at a time, as the tests are: most of a file's compile time goes on the
+  # headers it shares with its neighbours. So no two files of a library may keep helpers of the
+  # same name in their anonymous namespaces; a shared helper belongs in a header anyway.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_DEPS})
   if(K_PRIVATE_DEPS)

@@ -82,7 +82,7 @@ void viewportWindow(int right) {
     platform::setViewport(shownLeft, kTop, shownLeft + right, kBottom, true);
 }
 void viewportScreen() {
-    platform::setViewport(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1, true);
+    setFullScreenViewport();
 }
 
 int clefTopRow() {

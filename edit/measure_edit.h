@@ -21,10 +21,8 @@ enum MeasureOperation : int {
 // Clef choices of the dialog: kTreble, kBass or both.
 constexpr int kBothClefs = 2;
 
-constexpr const char* kMeasureNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
-
 // Every operation returns 0 when done, 1 when memory ran out: then what was done stays and the
-// memory was released (the buffer emptied); the caller shows kMeasureNoMemory.
+// memory was released (the buffer emptied); the caller shows kNotEnoughMemory.
 
 // The buffer gets the measures first..last (one clef of them, lyrics emptied, or both whole);
 // with both clefs the song's measures go, otherwise that clef of them is cleared. The cursor is

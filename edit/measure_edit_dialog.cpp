@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/hooks.h"
 #include "edit/choice_group.h"
 #include "edit/measure_edit.h"
 #include "platform/surface.h"
@@ -226,7 +227,7 @@ void measureEditCommand() {
             break;
         }
         case kMeasureCopy:
-            if (copyMeasures(song, first, end, choice.clef) != 0) showMessage(kMeasureNoMemory);
+            if (copyMeasures(song, first, end, choice.clef) != 0) showMessage(kNotEnoughMemory);
             showMemory(true);
             return;
         case kMeasurePaste:
@@ -262,7 +263,7 @@ void measureEditCommand() {
         default:
             return;
     }
-    if (failed != 0) showMessage(kMeasureNoMemory);
+    if (failed != 0) showMessage(kNotEnoughMemory);
     showMemory(true);
     song.setModified(1);
 }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 constexpr const char* kUndefined = "Undefined";
 constexpr int kLabelLength = 20;
 constexpr int kLyricLength = 55;
@@ -32,7 +31,7 @@ constexpr int kBarLinePicture = 59;
 
 void reportNoMemory() {
     callReleaseMemory();
-    programHooks.showMessage(kNoMemory);
+    programHooks.showMessage(kNotEnoughMemory);
 }
 
 void textLine(int x, int y, const char* text) {

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int16_t kViewerHelpContext = 16;
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 
 // The scope of the innermost open viewer, whose Help button shows the viewer's topic over the
 // screen it saved.
@@ -145,7 +144,7 @@ int viewTextFile(const TextViewerSpec& spec, const char* fileName, char* lineTex
         }
         case ReadLinesResult::NoMemory:
             programHooks.releaseMemory();
-            programHooks.showMessage(kNoMemory);
+            programHooks.showMessage(kNotEnoughMemory);
             return 1;
         case ReadLinesResult::Read:
             break;
@@ -159,7 +158,7 @@ int viewTextFile(const TextViewerSpec& spec, const char* fileName, char* lineTex
         scope.closeUndrawn();
         lines.clear();
         programHooks.releaseMemory();
-        programHooks.showMessage(kNoMemory);
+        programHooks.showMessage(kNotEnoughMemory);
         return 1;
     }
     DialogScope* outer = openViewer;

@@ -27,17 +27,8 @@ constexpr int kLeft = 115, kTop = 45, kRight = kLeft + 455, kBottom = kTop + 225
 constexpr int16_t kHelpContext = 12;
 // The track list's window, right of the track fields.
 constexpr int kTrackListLeft = 290, kTrackListTop = 65;
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 
 const char* const kClefTexts[3] = {"Treble", "Bass", "Both"};
-const char* const kGridTexts[5] = {"4", "8", "16", "32", "?"};
-constexpr int16_t kGrids[5] = {4, 8, 16, 32, kLegatoGrid};
-
-int gridIndex(int grid) {
-    for (int i = 0; i < 5; ++i)
-        if (kGrids[i] == grid) return i;
-    return 2;
-}
 
 // Label colours of every field and button of the dialog: grey face, black text, white pressed.
 SpinField numberField(int x, int y, const char* label, int key, int underline, int value,
@@ -91,9 +82,9 @@ class ImportDialog {
           to_(numberField(130, 205, "To   Measure", 'T', 0, settings.toMeasure, 999)),
           clef_(choiceField(130, 237, 110, "Clef", 'C', 0, kClefTexts, 3, settings.clefChoice)),
           noteOn_(choiceField(370, 140, 110, "Note On", 'N', 0, kGridTexts, 4,
-                              gridIndex(settings.noteOnGrid))),
+                              gridChoice(settings.noteOnGrid, 2))),
           duration_(choiceField(370, 170, 110, "Duration", 'D', 0, kGridTexts, 5,
-                                gridIndex(settings.durationGrid))),
+                                gridChoice(settings.durationGrid, 2))),
           play_(button(370, 85, 70, "Play ", 'P', 0)),
           playAll_(button(450, 85, 90, "Play All ", 'A', 5)),
           new_(button(370, 205, 70, "New...", 'W', 2)) {
@@ -228,7 +219,7 @@ bool ImportDialog::prepare() {
     selected_ = static_cast<uint8_t*>(platform::farMalloc(scan_.trackCount()));
     if (!checkFar(selected_)) {
         callReleaseMemory();
-        programHooks.showMessage(kNoMemory);
+        programHooks.showMessage(kNotEnoughMemory);
         return false;
     }
     return true;

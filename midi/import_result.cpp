@@ -1,10 +1,12 @@
 #include "midi/import_result.h"
 
+#include "core/hooks.h"
+
 const char* importResultMessage(uint16_t result) {
     static const char* const messages[] = {
         "Import OK",
         "Import aborted",
-        "Not enough memory for selected operation. Hit <Enter>.",
+        kNotEnoughMemory,
         "Invalid MIDI file header",
         "MIDI file format not supported",
         "MIDI file has no tracks",

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
-
 // The events of one clef alone, on channel 1, from the first to the last measure, with
 // signature and measure marks. False when memory ran out.
 bool buildClefEvents(Song& song, int clef, int firstIndex, int lastIndex, EventList& events) {
@@ -32,7 +30,7 @@ bool notate(Song& song, int clef, int firstIndex, EventList& events, int noteOnG
 int finish(Song& song, int firstIndex, bool ok) {
     if (!ok && farAllocFailed) {
         callReleaseMemory();
-        programHooks.showMessage(kNoMemory);
+        programHooks.showMessage(kNotEnoughMemory);
     }
     song.relayoutAll();
     song.gotoMeasure(firstIndex);

@@ -14,15 +14,6 @@
 
 namespace {
 
-const char* const kGridTexts[5] = {"4", "8", "16", "32", "?"};
-constexpr int kGrids[5] = {4, 8, 16, 32, kLegatoGrid};
-
-int gridIndex(int grid, int fallback) {
-    for (int i = 0; i < 5; ++i)
-        if (kGrids[i] == grid) return i;
-    return fallback;
-}
-
 ChoiceField gridField(int x, int y, const char* label, int key, int count, int choice) {
     return ChoiceField(x, y, x + 130, y + 20, label, 7, 0, key, 0, 1, 15, 6, 15, 0, kGridTexts,
                        count, choice);
@@ -47,8 +38,8 @@ void invertMarker(int halfLine) {
 
 bool quantizeDialog(int& noteOnGrid, int& durationGrid) {
     constexpr int kLeft = 210, kTop = 90, kRight = kLeft + 230, kBottom = kTop + 170;
-    ChoiceField noteOn = gridField(240, 130, "Note On", 'N', 4, gridIndex(noteOnGrid, 2));
-    ChoiceField duration = gridField(240, 170, "Duration", 'D', 5, gridIndex(durationGrid, 4));
+    ChoiceField noteOn = gridField(240, 130, "Note On", 'N', 4, gridChoice(noteOnGrid, 2));
+    ChoiceField duration = gridField(240, 170, "Duration", 'D', 5, gridChoice(durationGrid, 4));
     bool chosen = false;
     {
         DialogState state(kLeft, kTop, kRight, kBottom, 6);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 constexpr const char* kWriteError = "Error exporting specified file.";
 
 // Counts what would be written, for the track lengths: the bytes land in a scratch block that
@@ -158,7 +157,7 @@ int writeMidiExport(Song& song, ByteOutput& out) {
         EventList events;
         AttributeList attributes;
         if (!buildClef(song, clef, events, attributes)) {
-            programHooks.showMessage(kNoMemory);
+            programHooks.showMessage(kNotEnoughMemory);
             result = 1;
         } else {
             if (!conductorWritten)

@@ -18,11 +18,6 @@ void showStatus(int clef, const char* step, int measure) {
     if (notationStatus != nullptr) notationStatus(kClefTexts[clef], step, measure);
 }
 
-uint64_t ticksOf(float time) {
-    double ticks = static_cast<double>(time) * 120.0 + 0.5;
-    return ticks > 0 ? static_cast<uint64_t>(ticks) : 0;
-}
-
 int durationTicks(int type) {
     Rational length = durationLength(type);
     return static_cast<int>(length.num * 480 / length.den);

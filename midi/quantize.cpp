@@ -71,10 +71,6 @@ float quarters(uint64_t ticks) {
     return static_cast<float>(static_cast<double>(ticks) / 120.0);
 }
 
-uint64_t ticksOf(float time) {
-    return static_cast<uint64_t>(std::max(0.0, static_cast<double>(time) * 120.0 + 0.5));
-}
-
 struct PendingNote {
     PlayEvent* event = nullptr;
     uint64_t start = 0;           // unquantised
@@ -85,6 +81,16 @@ struct PendingNote {
 
 int gridTicks(int grid) {
     return grid == kLegatoGrid ? 15 : 480 / std::max(grid, 1);
+}
+
+uint64_t ticksOf(float time) {
+    return static_cast<uint64_t>(std::max(0.0, static_cast<double>(time) * 120.0 + 0.5));
+}
+
+int gridChoice(int grid, int fallback) {
+    for (int i = 0; i < 5; ++i)
+        if (kGrids[i] == grid) return i;
+    return fallback;
 }
 
 uint64_t snap(uint64_t ticks, uint64_t grid, bool halfUp) {

@@ -16,6 +16,15 @@ constexpr uint8_t kPieceTied = 0xFD;
 constexpr int kLegatoGrid = 33;
 int gridTicks(int grid);
 
+// The grid choices of the quantising dialogs, as shown and as grid values.
+inline const char* const kGridTexts[5] = {"4", "8", "16", "32", "?"};
+inline constexpr int kGrids[5] = {4, 8, 16, 32, kLegatoGrid};
+// The choice that shows the grid value; fallback when none does.
+int gridChoice(int grid, int fallback);
+
+// A time in quarter notes as whole ticks (negative times as 0).
+uint64_t ticksOf(float time);
+
 // Rounds to the grid; an exact half goes up only when asked.
 uint64_t snap(uint64_t ticks, uint64_t grid, bool halfUp);
 // Largest writable length not above n (15 below 30), and the duration type of a length (9 for

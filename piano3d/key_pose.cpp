@@ -17,11 +17,11 @@ int semitone(int note) {
     return ((note % 12) + 12) % 12;
 }
 
-int pixel(float value) {
+}  // namespace
+
+int nearestPixel(float value) {
     return static_cast<int>(std::lround(value));
 }
-
-}  // namespace
 
 KeyShape shapeFor(const PianoModel& model, int index, bool asTop) {
     const KeyState& key = model.keys[index];
@@ -136,7 +136,8 @@ void drawNoteName(const Box& shape, int note) {
     int colour = kNoteNameColour;
     if (semitone(note) == 0) colour = note == 60 ? kMiddleCNameColour : kOctaveNameColour;
     platform::setColour(colour);
-    platform::outTextXY(pixel(centre.x) - 2, pixel(centre.y) - 3, kNames[semitone(note)]);
+    platform::outTextXY(nearestPixel(centre.x) - 2, nearestPixel(centre.y) - 3,
+                        kNames[semitone(note)]);
 }
 
 void drawFingerNumber(const Box& shape, int finger) {
@@ -147,6 +148,6 @@ void drawFingerNumber(const Box& shape, int finger) {
     const ScreenPointF centre = faceCentre(shape.face(kSidePlusY, c));
     platform::setColour(kFingerColour);
     platform::setTextJustify(platform::CENTER_TEXT, platform::CENTER_TEXT);
-    platform::outTextXY(pixel(centre.x), pixel(centre.y), text);
+    platform::outTextXY(nearestPixel(centre.x), nearestPixel(centre.y), text);
     platform::setTextJustify(platform::LEFT_TEXT, platform::TOP_TEXT);
 }

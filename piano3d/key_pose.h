@@ -9,6 +9,9 @@ enum class KeyDrawStyle {
     Flat,    // only the top faces of pressed keys, at the resting tilt
 };
 
+// The screen pixel nearest a projected coordinate.
+int nearestPixel(float value);
+
 // The shape a key's part is drawn with: the back part or black key (asTop false), or the
 // front part of a white key (asTop true); the first and last key's back part is whole.
 KeyShape shapeFor(const PianoModel& model, int index, bool asTop);

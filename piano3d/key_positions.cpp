@@ -35,10 +35,6 @@ TopFace restingTopFace(PianoModel& model, int index, bool asTop) {
     return result;
 }
 
-int pixel(float value) {
-    return static_cast<int>(std::lround(value));
-}
-
 bool inside(const ScreenRect& r, int x1, int y1, int x2, int y2) {
     return x1 >= r.left && x2 <= r.right && y1 >= r.top && y2 <= r.bottom;
 }
@@ -51,8 +47,8 @@ void computeMarkTable(PianoModel& model, const ScreenRect& picture, KeyPositionT
         const int index = model.indexOf(note);
         const TopFace face = restingTopFace(model, index, model.keys[index].white != 0);
         // The box spans x - 3 .. x + 5: its middle column is x + 1.
-        const int x = pixel(face.centre.x) - 1;
-        const int y = pixel(face.centre.y);
+        const int x = nearestPixel(face.centre.x) - 1;
+        const int y = nearestPixel(face.centre.y);
         if (!inside(picture, x - kMarkLeft, y - kMarkUp, x + kMarkRight, y + kMarkDown)) continue;
         table.entry[note] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
     }
@@ -63,7 +59,7 @@ void computePointTable(PianoModel& model, const ScreenRect& picture, KeyPosition
     for (int note = model.firstKey; note <= model.lastKey; ++note) {
         const int index = model.indexOf(note);
         const TopFace face = restingTopFace(model, index, false);
-        const int x = pixel(face.centre.x) - kPointerSize / 2;
+        const int x = nearestPixel(face.centre.x) - kPointerSize / 2;
         const int y = face.minY + 1;
         if (!inside(picture, x, y, x + kPointerSize - 1, y + kPointerSize - 1)) continue;
         table.entry[note] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};

@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr int kPictureHeight = 480;
-
 class HostInputForwarder final : public HostInputSink {
   public:
     void keyDown(int scancode, int keycode, unsigned mod) override {

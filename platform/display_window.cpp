@@ -13,8 +13,6 @@ using namespace surface_detail;
 
 namespace {
 
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
 constexpr uint64_t kFrameMs = 16;  // about 60 pictures a second
 
 // The largest whole multiple of the picture that fits the desktop with room to spare.

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr const char* kNoMemory = "Not enough memory for selected operation. Hit <Enter>.";
 const char* const kKeyNames[kKeyCount] = {"C ", "G ", "D ", "A ", "E ", "B ", "F#", "C#",
                                           "C ", "F ", "Bb", "Eb", "Ab", "Db", "Gb", "Cb"};
 const char* const kTextModes[3] = {"none", "chord label", "song lyrics"};
@@ -471,7 +470,7 @@ void songStatisticsDialog() {
         lines.clear();
         if (read == ReadLinesResult::NoMemory) {
             programHooks.releaseMemory();
-            programHooks.showMessage(kNoMemory);
+            programHooks.showMessage(kNotEnoughMemory);
         } else {
             programHooks.showMessage("Cannot create statistics file.");
         }

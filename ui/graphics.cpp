@@ -146,8 +146,12 @@ const char* findEnvOption(char* buffer, int bufferSize, const char* variable, ch
     return at + 1;
 }
 
-FullScreenViewport::FullScreenViewport() : saved_(platform::getViewport()) {
+void setFullScreenViewport() {
     platform::setViewport(0, 0, screen.maxX, screen.maxY, true);
+}
+
+FullScreenViewport::FullScreenViewport() : saved_(platform::getViewport()) {
+    setFullScreenViewport();
 }
 
 FullScreenViewport::~FullScreenViewport() {

@@ -47,6 +47,9 @@ int32_t parseHex(const char* text);
 // the next blank; null when the variable is unset or has no such letter. Uses the buffer.
 const char* findEnvOption(char* buffer, int bufferSize, const char* variable, char letter);
 
+// The whole screen as the viewport, clipping on.
+void setFullScreenViewport();
+
 // Drawing in screen coordinates whatever viewport the caller left: switches to the whole screen
 // and puts the caller's viewport back at the end of the scope.
 class FullScreenViewport {

@@ -13,6 +13,7 @@
 #include "ui/graphics.h"
 #include "views/keyboard_view.h"
 #include "views/piano_files.h"
+#include "views/screen_layout.h"
 
 namespace {
 
@@ -47,10 +48,6 @@ Rational startInBeats(const Measure& measure, const Column* column) {
 bool clefSounds(const SongSettings& settings, int clef) {
     return (clef == kTreble ? settings.trebleChannel : settings.bassChannel) != 0;
 }
-
-constexpr int kBandTop = 238;
-constexpr int kFlatTop = 277;
-constexpr int kBandBottom = 335;
 
 }  // namespace
 
@@ -135,6 +132,6 @@ void showCurrentKeys() {
     else
         drawPressedFlat(model);
     platform::setActivePage(0);
-    copyPageRect(0, keyboard3D ? kBandTop : kFlatTop, screen.maxX + 1, kBandBottom,
-                 PageCopy::ToPage0, true);
+    copyPageRect(0, keyboard3D ? layout::kKeyboardTop3D : layout::kKeyboardTop, screen.maxX + 1,
+                 layout::kKeyboardBottom, PageCopy::ToPage0, true);
 }

@@ -6,15 +6,13 @@
 #include "platform/surface.h"
 #include "ui/graphics.h"
 #include "views/piano_files.h"
+#include "views/screen_layout.h"
 
 int16_t keyboard3D = 0;
 KeyboardViewColours keyboardViewColours;
 KeyboardViewHooks keyboardViewHooks;
 
 namespace {
-
-constexpr int kBandTop = 238;
-constexpr int kBandBottom = 335;
 
 bool inTutorMode() {
     return keyboardViewHooks.tutorMode && keyboardViewHooks.tutorMode();
@@ -40,7 +38,7 @@ bool loadViewPictureWithRetry() {
 
 void fillBand() {
     platform::setFillStyle(platform::SOLID_FILL, keyboardViewColours.bandBackground);
-    platform::bar(0, kBandTop, screen.maxX, kBandBottom);
+    platform::bar(0, layout::kKeyboardTop3D, screen.maxX, layout::kKeyboardBottom);
 }
 
 // Changes the view by step when the 3D form is shown and the view stays within 0..3.

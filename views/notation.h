@@ -27,6 +27,9 @@ constexpr int kStemDown = 2;
 constexpr int kStemUpFlags = 3;
 constexpr int kStemDownFlags = 4;
 
+// A line in the ink colour, in pixels of the score viewport.
+void inkLine(int x1, int y1, int x2, int y2);
+
 // Width of a prepared measure in columns, for the context's previous key and time.
 int16_t measureWidth(Measure& measure, const LayoutContext& context);
 int columnWidth(const Column& column);

@@ -50,11 +50,6 @@ BeamLine beamLine(const Note* const* notes, const int* xPos, int n) {
     return line;
 }
 
-void inkLine(int x1, int y1, int x2, int y2) {
-    platform::setColour(notationColours.ink);
-    platform::line(x1, y1, x2, y2);
-}
-
 void thickBeam(const BeamLine& line, int px1, int px2, int offset) {
     const int y1 = line.yAtPixel(px1) + offset, y2 = line.yAtPixel(px2) + offset;
     for (int dy = 0; dy < 3; ++dy) inkLine(px1, y1 + dy, px2, y2 + dy);

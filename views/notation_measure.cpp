@@ -4,6 +4,7 @@
 
 #include "platform/surface.h"
 #include "song/spelling.h"
+#include "ui/graphics.h"
 #include "views/notation.h"
 #include "views/screen_layout.h"
 
@@ -100,7 +101,7 @@ void drawMeasure(Measure& measure, int& x) {
     platform::setViewport(layout::kScoreLeft, layout::kScoreTop, layout::kScoreDrawRight,
                           layout::kScoreBottom, true);
     layoutMeasure(measure, x, notationContext, true);
-    platform::setViewport(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1, true);
+    setFullScreenViewport();
 }
 
 void placeMeasure(Measure& measure, int x, const LayoutContext& context) {

@@ -37,12 +37,12 @@ void staffLine(int x1, int y1, int x2, int y2) {
     platform::line(x1, y1, x2, y2);
 }
 
+}  // namespace
+
 void inkLine(int x1, int y1, int x2, int y2) {
     platform::setColour(notationColours.ink);
     platform::line(x1, y1, x2, y2);
 }
-
-}  // namespace
 
 void drawNote(const Note& note, int clef, int c, int form) {
     const int top = clef == kTreble ? layout::kTrebleTopRow : layout::kBassTopRow;

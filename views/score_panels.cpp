@@ -21,14 +21,10 @@ ScoreMode mode() {
     return scoreViewHooks.currentMode != nullptr ? scoreViewHooks.currentMode() : ScoreMode::Editor;
 }
 
-void fullScreen() {
-    platform::setViewport(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1, true);
-}
-
 }  // namespace
 
 void drawKeySignatureBox() {
-    fullScreen();
+    setFullScreenViewport();
     platform::setFillStyle(platform::SOLID_FILL, 7);
     platform::bar(36, 36, 101, 100);
     platform::bar(36, 140, 101, 196);
@@ -52,7 +48,7 @@ void drawKeySignatureBox() {
 }
 
 void drawBeatNumber(int x, int y, Rational value) {
-    fullScreen();
+    setFullScreenViewport();
     platform::setFillStyle(platform::SOLID_FILL, 0);
     platform::bar(x, y, x + 5 * 8 - 1, y + 7);
     if (value.num == 0) return;
@@ -103,7 +99,7 @@ void showBeatPosition(Rational value) {
 }
 
 void drawTitleArea() {
-    fullScreen();
+    setFullScreenViewport();
     const int bottom = keyboard3D ? layout::kTitleBottom3D : layout::kTitleBottom;
     Panel panel(layout::kTitleLeft, layout::kTitleTop, layout::kTitleRight, bottom, "", 7, 0, 1);
     panel.draw();

@@ -218,7 +218,7 @@ void afterScroll() {
 void createScoreView() {
     const int page = platform::getActivePage();
     platform::setActivePage(1);
-    platform::setViewport(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1, true);
+    setFullScreenViewport();
     drawStaves(layout::kScoreLeft, layout::kScoreLeft + 8);
     cursorStrip.assign(platform::imageSize(layout::kScoreLeft, layout::kScoreTop,
                                            layout::kScoreLeft + 8, layout::kScoreBottom),
@@ -244,7 +244,7 @@ void drawStaves(int x1, int x2) {
                        layout::kTrebleTopLineY + 8 * i);
         platform::line(0, layout::kBassTopLineY + 8 * i, x2 - x1, layout::kBassTopLineY + 8 * i);
     }
-    platform::setViewport(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1, true);
+    setFullScreenViewport();
     platform::setColour(0);
     platform::line(x1, layout::kMarkerRowY, x2, layout::kMarkerRowY);
     platform::setViewport(saved.x1, saved.y1, saved.x2, saved.y2, saved.clip);

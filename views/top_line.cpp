@@ -27,14 +27,10 @@ void writeFigure(int cell, unsigned long bytes, bool redWhenLow) {
     drawCellText(cell, 0, text, 15, background, false);
 }
 
-void fullScreen() {
-    platform::setViewport(0, 0, platform::kScreenWidth - 1, platform::kScreenHeight - 1, true);
-}
-
 }  // namespace
 
 void drawTopLine() {
-    fullScreen();
+    setFullScreenViewport();
     platform::setFillStyle(platform::SOLID_FILL, kTopColour);
     platform::bar(0, 0, platform::kScreenWidth - 1, 7);
     if (theSong != nullptr) drawCellText(1, 0, theSong->fileName, 15, kTopColour, false);
@@ -45,13 +41,13 @@ void drawTopLine() {
 
 void showModifiedMark() {
     if (theSong == nullptr) return;
-    fullScreen();
+    setFullScreenViewport();
     const int cell = static_cast<int>(std::strlen(theSong->fileName)) + 2;
     drawCellText(cell, 0, theSong->modified ? "\x0E" : " ", 10, kTopColour, false);
 }
 
 void showMemory(bool all) {
-    fullScreen();
+    setFullScreenViewport();
     if (all) {
         drawCellText(57, 0, "free:", 7, kTopColour, false);
         drawCellText(69, 0, "buf:", 7, kTopColour, false);

@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// The window shows the 640 x 350 page as a 4:3 picture of this size, or a whole multiple of it.
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+
 class WindowDisplay {
   public:
     // Opens the window; null with the reason in `error` when there is no display.

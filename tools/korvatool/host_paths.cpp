@@ -1,5 +1,6 @@
 #include "tools/korvatool/host_paths.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -114,4 +115,9 @@ bool finishOutput(const OutputPath& output, std::string& error) {
         return false;
     }
     return true;
+}
+
+int reportFailure(const std::string& file, const std::string& reason) {
+    std::fprintf(stderr, "korvatool: %s: %s\n", file.c_str(), reason.c_str());
+    return 1;
 }

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// Writes "korvatool: FILE: REASON" to standard error; returns the failure exit status.
+int reportFailure(const std::string& file, const std::string& reason);
+
 // The DOS path of an existing host file; false (with a reason) when the DOS view cannot reach it.
 bool dosPathOfExisting(const std::string& hostPath, std::string& dosPath, std::string& error);
 

@@ -19,11 +19,6 @@ constexpr const char* kImportUsage =
     "usage: korvatool import IN.MID OUT.PNO [--treble N] [--bass N] [--clef treble|bass|both]\n"
     "       [--from M] [--to M] [--note-grid 4|8|16|32] [--duration-grid 4|8|16|32|?]\n";
 
-int fail(const std::string& file, const std::string& reason) {
-    std::fprintf(stderr, "korvatool: %s: %s\n", file.c_str(), reason.c_str());
-    return 1;
-}
-
 int usageError(const char* text) {
     std::fprintf(stderr, "korvatool: %s\n%s", text, kImportUsage);
     return 1;
@@ -95,12 +90,12 @@ int importCommand(int argc, char** argv) {
     if (argc < 4) return usageError("import needs IN and OUT");
     programHooks.statusMessage = quietStatus;
     std::string in, error;
-    if (!dosPathOfExisting(argv[2], in, error)) return fail(argv[2], error);
+    if (!dosPathOfExisting(argv[2], in, error)) return reportFailure(argv[2], error);
     OutputPath out;
-    if (!dosPathForOutput(argv[3], out, error)) return fail(argv[3], error);
+    if (!dosPathForOutput(argv[3], out, error)) return reportFailure(argv[3], error);
     platform::DosFile file;
     if (!file.open(in.c_str(), platform::DosFile::Mode::Read))
-        return fail(argv[2], "Cannot open MIDI file.");
+        return reportFailure(argv[2], "Cannot open MIDI file.");
     MidiInput input(file);
     MidiScan scan;
     uint16_t result = scanMidiFile(input, scan);
@@ -117,9 +112,9 @@ int importCommand(int argc, char** argv) {
     result = importTracks(*song, input, scan, settings, false);
     if (result != kImportOk) return 1;
     if (saveSongFile(*song, out.dosPath.c_str()) != FileResult::ok)
-        return fail(argv[3], "cannot write the file");
+        return reportFailure(argv[3], "cannot write the file");
     destroySong();
-    if (!finishOutput(out, error)) return fail(argv[3], error);
+    if (!finishOutput(out, error)) return reportFailure(argv[3], error);
     return 0;
 }
 
@@ -130,15 +125,15 @@ int exportCommand(int argc, char** argv) {
     }
     programHooks.statusMessage = quietStatus;
     std::string in, error;
-    if (!dosPathOfExisting(argv[2], in, error)) return fail(argv[2], error);
+    if (!dosPathOfExisting(argv[2], in, error)) return reportFailure(argv[2], error);
     OutputPath out;
-    if (!dosPathForOutput(argv[3], out, error)) return fail(argv[3], error);
+    if (!dosPathForOutput(argv[3], out, error)) return reportFailure(argv[3], error);
     Song* song = createSong();
     song->newSong();
     if (openSongFile(*song, in.c_str()) != FileResult::ok)
-        return fail(argv[2], "cannot read the song");
+        return reportFailure(argv[2], "cannot read the song");
     if (writeMidiExportFile(*song, out.dosPath.c_str()) != 0) return 1;
     destroySong();
-    if (!finishOutput(out, error)) return fail(argv[3], error);
+    if (!finishOutput(out, error)) return reportFailure(argv[3], error);
     return 0;
 }

@@ -12,11 +12,6 @@
 
 namespace {
 
-int fail(const std::string& file, const std::string& reason) {
-    std::fprintf(stderr, "korvatool: %s: %s\n", file.c_str(), reason.c_str());
-    return 1;
-}
-
 const char* readReason(FileResult result) {
     switch (result) {
         case FileResult::cannotOpen:
@@ -45,10 +40,10 @@ int dumpCommand(int argc, char** argv) {
         return 1;
     }
     std::string dosPath, error;
-    if (!dosPathOfExisting(argv[2], dosPath, error)) return fail(argv[2], error);
+    if (!dosPathOfExisting(argv[2], dosPath, error)) return reportFailure(argv[2], error);
     SongFileContents contents;
     FileResult result = readSongFile(dosPath.c_str(), contents);
-    if (result != FileResult::ok) return fail(argv[2], readReason(result));
+    if (result != FileResult::ok) return reportFailure(argv[2], readReason(result));
     contents.measures.forEach([](Measure* measure) { prepareMeasure(*measure); });
     std::string text = songText(contents.settings, contents.textMode, contents.measures);
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -61,16 +56,16 @@ int resaveCommand(int argc, char** argv) {
         return 1;
     }
     std::string in, error;
-    if (!dosPathOfExisting(argv[2], in, error)) return fail(argv[2], error);
+    if (!dosPathOfExisting(argv[2], in, error)) return reportFailure(argv[2], error);
     OutputPath out;
-    if (!dosPathForOutput(argv[3], out, error)) return fail(argv[3], error);
+    if (!dosPathForOutput(argv[3], out, error)) return reportFailure(argv[3], error);
 
     FileResult result;
     if (isBufferFile(argv[2])) {
         // A buffer file keeps its own settings and measures exactly.
         SongFileContents contents;
         result = readSongFile(in.c_str(), contents);
-        if (result != FileResult::ok) return fail(argv[2], readReason(result));
+        if (result != FileResult::ok) return reportFailure(argv[2], readReason(result));
         contents.measures.forEach([](Measure* measure) { prepareMeasure(*measure); });
         result = writeSongFile(out.dosPath.c_str(), contents.settings, contents.textMode,
                                contents.measures);
@@ -78,11 +73,11 @@ int resaveCommand(int argc, char** argv) {
         Song* song = createSong();
         song->newSong();
         result = openSongFile(*song, in.c_str());
-        if (result != FileResult::ok) return fail(argv[2], readReason(result));
+        if (result != FileResult::ok) return reportFailure(argv[2], readReason(result));
         result = saveSongFile(*song, out.dosPath.c_str());
         destroySong();
     }
-    if (result != FileResult::ok) return fail(argv[3], "cannot write the file");
-    if (!finishOutput(out, error)) return fail(argv[3], error);
+    if (result != FileResult::ok) return reportFailure(argv[3], "cannot write the file");
+    if (!finishOutput(out, error)) return reportFailure(argv[3], error);
     return 0;
 }

@@ -86,35 +86,35 @@ class Mpu401 final : public PortHandler {
     MidiStream out_;
 };
 
-Mpu401& card() {
+Mpu401& mpuCard() {
     static Mpu401* instance = new Mpu401;
     return *instance;
 }
 
-void receiveByte(uint8_t byte) {
-    card().receive(byte);
+void mpuReceive(uint8_t byte) {
+    mpuCard().receive(byte);
 }
 
 }  // namespace
 
 void plugMpu401(bool present) {
-    Mpu401& mpu = card();
+    Mpu401& mpu = mpuCard();
     unplugPorts(&mpu);
-    removeMidiReceiver(receiveByte);
+    removeMidiReceiver(mpuReceive);
     mpu.powerOn();
     mpu.plugged = present;
     if (!present) return;
     plugPorts(mpu.base, 2, &mpu);
-    addMidiReceiver(receiveByte);
+    addMidiReceiver(mpuReceive);
 }
 
 bool mpu401Present() {
-    return card().plugged;
+    return mpuCard().plugged;
 }
 
 void setMpu401Resources(uint16_t port, int irq) {
     ensureMachine();
-    Mpu401& mpu = card();
+    Mpu401& mpu = mpuCard();
     mpu.base = port == 0 ? 0x330 : port;
     mpu.irq = irq == 0 ? 2 : irq;
     if (mpu.plugged) plugMpu401(true);

@@ -141,13 +141,13 @@ class SoundBlaster final : public PortHandler {
     MidiStream out_;
 };
 
-SoundBlaster& card() {
+SoundBlaster& blaster() {
     static SoundBlaster* instance = new SoundBlaster;
     return *instance;
 }
 
-void receiveByte(uint8_t byte) {
-    card().receive(byte);
+void blasterReceive(uint8_t byte) {
+    blaster().receive(byte);
 }
 
 FmDriver& fmDriver() {
@@ -192,9 +192,9 @@ BlasterSettings parseBlasterValue(const char* value) {
 }
 
 void plugSoundBlaster(bool present) {
-    SoundBlaster& sb = card();
+    SoundBlaster& sb = blaster();
     unplugPorts(&sb);
-    removeMidiReceiver(receiveByte);
+    removeMidiReceiver(blasterReceive);
     sb.unplugReset();
     sb.plugged = present;
     if (!present) return;
@@ -203,11 +203,11 @@ void plugSoundBlaster(bool present) {
     sb.irq = settings.irq;
     plugPorts(sb.base, 16, &sb);
     plugPorts(0x388, 2, &sb);
-    addMidiReceiver(receiveByte);
+    addMidiReceiver(blasterReceive);
 }
 
 bool soundBlasterPresent() {
-    return card().plugged;
+    return blaster().plugged;
 }
 
 int sbfmParseBlaster() {

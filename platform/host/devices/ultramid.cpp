@@ -32,7 +32,7 @@ Ultramid& driver() {
     return *instance;
 }
 
-void receiveByte(uint8_t byte) {
+void ultramidReceive(uint8_t byte) {
     if (FarCallback callback = driver().callback.load()) callback(0, byte);
 }
 
@@ -100,7 +100,7 @@ void entry(Registers& regs) {
 
 void installUltramid(bool present, const std::string& soundFont) {
     Ultramid& u = driver();
-    removeMidiReceiver(receiveByte);
+    removeMidiReceiver(ultramidReceive);
     u.callback = nullptr;
     {
         std::lock_guard guard(u.lock);
@@ -114,7 +114,7 @@ void installUltramid(bool present, const std::string& soundFont) {
         vector.service = entry;
         vector.segment = u.segment;
         vector.segmentSize = sizeof u.segment;
-        addMidiReceiver(receiveByte);
+        addMidiReceiver(ultramidReceive);
     }
     setVector(kUltramidVector, vector);
 }
