@@ -72,7 +72,7 @@ void writeSong(const std::filesystem::path& folder, const std::vector<MeasureSpe
 
 std::string hex(int value) {
     char text[4];
-    std::snprintf(text, sizeof text, "%02X", value);
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value) & 0xFFu);
     return text;
 }
 
