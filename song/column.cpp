@@ -80,6 +80,7 @@ void Column::markDirty() {
 }
 
 int Column::insertInOrder(int clef, Note* note) {
+    if (note == nullptr) return 0;  // the note itself found no memory
     FarListOf<Note>& list = notes[clef];
     FarListNode* node = list.first;
     for (int32_t i = 0; i < list.count; ++i, node = node->next) {

@@ -338,6 +338,23 @@ TEST_F(ModelTest, OutOfMemoryRefusesInsertionsAndKeepsTheModelConsistent) {
     EXPECT_EQ(column.addNote(kTreble, 60, 5, kNoChord), 1);
 }
 
+// Whichever block runs out, the note or its list node, the column keeps the notes it had.
+TEST_F(ModelTest, ANoteRefusedForMemoryLeavesTheColumnAsItWas) {
+    Column& column = *song->currentMeasure()->columns.firstItem();
+    for (std::size_t room = 560; room < 640; room += 16) {
+        SCOPED_TRACE(room);
+        column.emptyClef(kTreble);
+        callReleaseMemory();
+        leaveFarBytes(room);
+        int added = 0;
+        for (int pitch = 21; pitch <= 108 && farAllocFailed == 0; ++pitch)
+            added += column.addNote(kTreble, pitch, 5, kNoChord);
+        EXPECT_EQ(farAllocFailed, 1);
+        EXPECT_GT(added, 0);
+        EXPECT_EQ(column.notes[kTreble].count, added);
+    }
+}
+
 TEST_F(ModelTest, NewSongResetsEverything) {
     static int renewed;
     renewed = 0;
