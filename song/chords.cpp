@@ -67,7 +67,8 @@ void recogniseChord(Column& column) {
     column.notes[kTreble].forEach([&](const Note* note) {
         if (!note->isRest()) set |= 1u << (note->pitch % 12);
     });
-    int distinct = __builtin_popcount(set);
+    int distinct = 0;
+    for (unsigned rest = set; rest != 0; rest &= rest - 1) ++distinct;
     if (distinct == 0) return;
     if (distinct <= 2) {
         column.chordCode = kChordTooFew;

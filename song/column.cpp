@@ -100,7 +100,9 @@ int Column::addNote(int clef, int pitch, int duration, int chordContext) {
         key = measure->key;
     else if (theSong != nullptr)
         key = theSong->currentKey;
-    return insertInOrder(clef, farNew<Note>(spellNote(clef, pitch, duration, key, chordContext)));
+    Note* note = farNew<Note>();
+    if (note != nullptr) spellInto(*note, clef, pitch, duration, key, chordContext);
+    return insertInOrder(clef, note);
 }
 
 int Column::addPreparedNote(int clef, const Note& note) {

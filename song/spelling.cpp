@@ -88,16 +88,23 @@ bool agreesWithKey(int key, int step, int accidental) {
 
 Note spellNote(int clef, int pitch, int duration, int key, int chordContext) {
     Note note;
+    note.flags = 0;
+    spellInto(note, clef, pitch, duration, key, chordContext);
+    return note;
+}
+
+// Written field by field into the note where it lives: a note put together on the stack and
+// copied out costs more than the spelling itself.
+void spellInto(Note& note, int clef, int pitch, int duration, int key, int chordContext) {
     note.pitch = static_cast<uint8_t>(pitch);
     note.duration = static_cast<int16_t>(duration);
-    note.flags = 0;
     if (pitch >= kRestPitch) {
         note.pitch = kRestPitch;
         note.step = kNoStep;
         note.accidental = kNoAccidental;
         note.octave = 0;
         placeNote(note, clef);
-        return note;
+        return;
     }
     int contextKey = key;
     if (isChord(chordContext)) {
@@ -115,7 +122,6 @@ Note spellNote(int clef, int pitch, int duration, int key, int chordContext) {
     note.accidental = static_cast<int16_t>(accidental);
     note.octave = static_cast<int8_t>(octaveOfNatural(natural));
     placeNote(note, clef);
-    return note;
 }
 
 void placeNote(Note& note, int clef) {
@@ -222,9 +228,9 @@ void respellMeasure(Measure& measure, int clef) {
         int context = isChord(column->chordCode) ? column->chordCode : lastChord;
         column->notes[clef].forEach([&](Note* note) {
             if (note->isRest()) return;
-            Note spelled = spellNote(clef, note->pitch, note->duration, measure.key, context);
-            spelled.flags = static_cast<uint8_t>(note->flags & (Note::kFingerBits | Note::kTie));
-            *note = spelled;
+            const auto kept = static_cast<uint8_t>(note->flags & (Note::kFingerBits | Note::kTie));
+            spellInto(*note, clef, note->pitch, note->duration, measure.key, context);
+            note->flags = kept;
         });
         if (isChord(column->chordCode)) lastChord = column->chordCode;
     });

@@ -16,6 +16,8 @@ bool agreesWithKey(int key, int step, int accidental);
 // A new note for the pitch (128 = rest), spelled in the key, or in the chord's key when the
 // chord context is a chord 0..23 whose key's scale holds the pitch; placed for the clef.
 Note spellNote(int clef, int pitch, int duration, int key, int chordContext);
+// The same, written over the note in place (its flags other than the derived ones are kept).
+void spellInto(Note& note, int clef, int pitch, int duration, int key, int chordContext);
 // Staff row, extra ledger lines and the on-line bit from step and octave.
 void placeNote(Note& note, int clef);
 
