@@ -54,7 +54,7 @@ const TextField* counterField = nullptr;
 int counterMeasure = 1;
 
 void showCounter() {
-    char text[8];
+    char text[12];
     std::snprintf(text, sizeof text, "%-3d", counterMeasure);
     drawText(counterField->valueX, counterField->valueY, text, 15, 0, false);
 }

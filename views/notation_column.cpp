@@ -185,8 +185,8 @@ int placeColumn(const Column& column, int x, bool draw, int16_t* xPos) {
         if (xPos != nullptr) *xPos = static_cast<int16_t>(x);
         return x + 2;
     }
-    const Note* treble[kMaxEntries];
-    const Note* bass[kMaxEntries];
+    const Note* treble[kMaxEntries] = {};
+    const Note* bass[kMaxEntries] = {};
     const int nt = entriesOf(column, kTreble, treble);
     const int nb = entriesOf(column, kBass, bass);
     const int a = accidentalCount(treble, nt);
