@@ -90,6 +90,9 @@ class ImportDialog {
           new_(button(370, 205, 70, "New...", 'W', 2)) {
         // '?' in a track field asks for the list of tracks.
         treble_.exitKey2 = bass_.exitKey2 = '?';
+        // The range of the number being edited shows in the gap between To Measure and Clef.
+        for (SpinField* field : {&treble_, &bass_, &from_, &to_})
+            field->setHint(130, 228, "", 0, 7);
     }
 
     int run();

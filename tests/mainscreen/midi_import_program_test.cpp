@@ -41,8 +41,8 @@ TEST(MidiImportCommand, TwoTracksImportedByTheDialogSaveAndExportAsKorvatoolDoes
         std::string(kStartUp) + kImportMidi + "snapshot dialog.png\n" +
         // Treble track 1, Bass track 2 (typed over the defaults), Note On 16 (32, back to 16),
         // Duration "?" (round to 4, back to "?"), then OK.
-        "key r\nwait 100\nkey 1\nwait 30\nkey Enter\nwait 100\n"
-        "key b\nwait 100\nkey 2\nwait 30\nkey Enter\nwait 100\n"
+        "key r\nwait 100\nsnapshot editing.png\nkey 1\nwait 30\nkey Enter\nwait 100\n"
+        "snapshot edited.png\nkey b\nwait 100\nkey 2\nwait 30\nkey Enter\nwait 100\n"
         "key n\nwait 100\nkey Space\nwait 30\nkey Down\nwait 30\nkey Enter\nwait 100\n"
         "key d\nwait 100\nkey Space\nwait 30\nkey Down\nwait 30\nkey Enter\nwait 100\n"
         "key Enter\nwait 1000\nsnapshot imported.png\n"
@@ -51,11 +51,17 @@ TEST(MidiImportCommand, TwoTracksImportedByTheDialogSaveAndExportAsKorvatoolDoes
         typed("SONG.PNO") + "key Enter\nwait 300\nkey Enter\nwait 500\nend\n";
     KorvaRun run = korva.run({}, script);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    const auto [dialog, imported] = readSnapshots(korva.folder(), {"dialog.png", "imported.png"});
-    ASSERT_TRUE(dialog.ok() && imported.ok()) << run.errors;
+    const auto [dialog, editing, edited, imported] =
+        readSnapshots(korva.folder(), {"dialog.png", "editing.png", "edited.png", "imported.png"});
+    ASSERT_TRUE(dialog.ok() && editing.ok() && edited.ok() && imported.ok()) << run.errors;
     // The dialog's frame, and the work file with the track list gone once it closed.
     EXPECT_GT(dialog.count(115, 45, 570, 270, kGrey), 40000);
     EXPECT_TRUE(matchesGolden(dialog, "midi-import-dialog"));
+    // The range of the track number shows under To Measure while it is edited and
+    // is wiped afterwards; nothing outside the dialog is touched.
+    EXPECT_GT(editing.count(130, 228, 330, 235, kBlack), 60);
+    EXPECT_TRUE(edited.sameAs(dialog, 115, 45, 570, 270));
+    EXPECT_TRUE(edited.sameAs(dialog, 0, 0, 639, 44));
     EXPECT_FALSE(std::filesystem::exists(korva.folder() / "KORVA$$1.TMP"));
 
     const std::string saved = shell(korva, "\"$KORVATOOL\" dump SONG.PNO");
