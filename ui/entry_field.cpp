@@ -47,6 +47,7 @@ void TextField::setHint(int x, int y, const char* hintText, int colour, int back
     hint = hintText;
     hintColour = static_cast<int16_t>(colour);
     hintBackground = static_cast<int16_t>(background);
+    hintPlaced = true;
 }
 
 void TextField::drawLabel() {
@@ -92,11 +93,12 @@ int TextField::inEditArea(int x, int y) const {
 }
 
 void TextField::showHint() {
-    if (hint.length() > 0) drawText(hintX, hintY, hint.text(), hintColour, hintBackground, false);
+    if (hintPlaced && hint.length() > 0)
+        drawText(hintX, hintY, hint.text(), hintColour, hintBackground, false);
 }
 
 void TextField::eraseHint() {
-    if (hint.length() == 0) return;
+    if (!hintPlaced || hint.length() == 0) return;
     const std::string blanks(hint.length(), ' ');
     drawText(hintX, hintY, blanks.c_str(), hintColour, hintBackground, false);
 }

@@ -62,6 +62,8 @@ class TextField : public Button {
     TextString hint;
     int16_t hintX = 0, hintY = 0;
     int16_t hintColour = 0, hintBackground = 0;
+    // A hint is written only where its dialog placed it: unplaced, it would land on the top line.
+    bool hintPlaced = false;
     int16_t clickValue = 13;
     int16_t exitKey2 = 0, exitKey3 = 0;
     int16_t lastResult = 0;
