@@ -1,6 +1,7 @@
 // Machine time: the real steady clock or a virtual clock moved by idle(), delayMs() and tests.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -113,7 +114,21 @@ struct InterruptWake {
     std::mutex lock;
     std::condition_variable delivered;
     uint64_t count = 0;
+    // The latest timer interrupt: when it was due and when it was raised.
+    uint64_t timerCount = 0;
+    uint64_t timerIdeal = 0;
+    uint64_t timerRaised = 0;
 };
+
+// Where this thread's event times are counted from: an interrupt's ideal time and the real
+// time that stands for it (when the thread woke for it, or when the handler began).
+struct EventAnchor {
+    bool set = false;
+    uint64_t ideal = 0;
+    uint64_t real = 0;
+};
+thread_local EventAnchor eventAnchor;
+thread_local uint64_t seenTimerCount = 0;
 
 InterruptWake& interruptWake() {
     static InterruptWake wake;
@@ -124,14 +139,70 @@ InterruptWake& interruptWake() {
 // ends its next wait at once.
 thread_local uint64_t seenInterrupts = 0;
 
+// The longest idle() sleeps when nothing wakes it: long when the only inputs are ones that wake
+// it (interrupts, MIDI input, the script's deadlines), short while a window's events are polled.
+constexpr uint64_t kIdleLimitMicros = 50000;
+std::atomic<uint64_t> idleLimitMicros{kIdleLimitMicros};
+// The earliest moment a waiting loop must look again (the input script's next step).
+std::atomic<uint64_t> wakeDeadline{UINT64_MAX};
+
 void waitForInterrupt(std::chrono::microseconds atMost) {
     InterruptWake& w = interruptWake();
+    uint64_t waitFrom = clockMicros();
     std::unique_lock guard(w.lock);
-    w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
+    if (atMost.count() > 0)
+        w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
     seenInterrupts = w.count;
+    // A timer interrupt that woke this thread: what the thread does now counts from the
+    // interrupt's ideal time, as if it had woken at once. One that came while the thread was
+    // busy counts from when it was raised. Woken otherwise, events are at the real time.
+    if (w.timerCount != seenTimerCount) {
+        seenTimerCount = w.timerCount;
+        eventAnchor = {true, w.timerIdeal, w.timerRaised >= waitFrom ? 0 : w.timerRaised};
+        guard.unlock();
+        if (eventAnchor.real == 0) eventAnchor.real = clockMicros();
+    } else {
+        eventAnchor.set = false;
+    }
 }
 
 }  // namespace
+
+void clockWakeBy(uint64_t micros) {
+    uint64_t current = wakeDeadline.load(std::memory_order_relaxed);
+    while (micros < current &&
+           !wakeDeadline.compare_exchange_weak(current, micros, std::memory_order_relaxed)) {
+    }
+}
+
+void setClockIdleLimit(uint64_t micros) {
+    idleLimitMicros.store(micros ? micros : kIdleLimitMicros, std::memory_order_relaxed);
+}
+
+void clockWake() {
+    clockInterruptDelivered();
+}
+
+void clockTimerInterrupt(uint64_t idealMicros) {
+    InterruptWake& w = interruptWake();
+    uint64_t now = clockMicros();
+    {
+        std::lock_guard guard(w.lock);
+        ++w.timerCount;
+        w.timerIdeal = idealMicros;
+        w.timerRaised = now;
+        seenTimerCount = w.timerCount;
+    }
+    eventAnchor = {true, idealMicros, now};
+}
+
+uint64_t eventMicros() {
+    uint64_t now = clockMicros();
+    if (currentMode() == ClockMode::Virtual || !eventAnchor.set) return now;
+    const EventAnchor& a = eventAnchor;
+    uint64_t stamped = a.ideal + (now > a.real ? now - a.real : 0);
+    return std::min(stamped, now);
+}
 
 void clockInterruptDelivered() {
     InterruptWake& w = interruptWake();
@@ -209,8 +280,11 @@ void idle() {
     if (currentMode() == ClockMode::Virtual) {
         advanceClock(1000);
     } else {
-        // Window events and keys are polled, so the wait is short even when nothing interrupts.
-        waitForInterrupt(std::chrono::milliseconds(1));
+        uint64_t limit = idleLimitMicros.load(std::memory_order_relaxed);
+        uint64_t deadline = wakeDeadline.exchange(UINT64_MAX, std::memory_order_relaxed);
+        uint64_t now = clockMicros();
+        if (deadline != UINT64_MAX) limit = deadline > now ? std::min(limit, deadline - now) : 0;
+        waitForInterrupt(std::chrono::microseconds(limit));
     }
     runEventPump();
 }

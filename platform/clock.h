@@ -21,14 +21,22 @@ void advanceClock(uint64_t micros);
 // every advance, in the advancing thread, with the new time. One hook (the machine's).
 void setClockAdvanceHook(void (*hook)(uint64_t nowMicros));
 
+// The machine time of an event the program makes now (a MIDI message, a synthesiser change).
+// On the real clock it is counted from the timer's schedule: the ideal time of the interrupt
+// being handled, or of the one that woke this thread, plus the time since; so the host's delays
+// in waking a thread do not reach the sound. Woken by anything else, or on the virtual clock,
+// it is clockMicros().
+uint64_t eventMicros();
+
 // BIOS time-of-day ticks (about 18.2 a second, 1573040 a day), as interrupt 1Ah function 0.
 uint32_t biosTicks();
 // Waits a number of milliseconds (the virtual clock just advances), pumping events meanwhile.
 void delayMs(unsigned ms);
 // Called by polling loops that found nothing to do: on the real clock it sleeps until the next
-// interrupt is delivered (the timer's, a card's), at most about a millisecond, and returns at
-// once when one came since this thread's last idle(); on the virtual clock it advances time by
-// one millisecond. Either way it pumps events afterwards.
+// interrupt is delivered (the timer's, a card's), MIDI input arrives or the input script's next
+// step is due, at most 50 ms (10 ms while a window's events are polled), and returns at once
+// when an interrupt came since this thread's last idle(); on the virtual clock it advances time
+// by one millisecond. Either way it pumps events afterwards.
 void idle();
 
 }  // namespace platform

@@ -170,8 +170,10 @@ struct Pit final : PortHandler {
                 scheduleStartMicros = now;
                 countsFired = 0;
             }
+            uint64_t ideal = dueMicros();
             countsFired += channels[0].reload;
             guard.unlock();
+            clockTimerInterrupt(ideal);
             raiseIrq(0);
             guard.lock();
         }
