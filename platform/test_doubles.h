@@ -28,6 +28,10 @@ void loopInput(const std::vector<uint8_t>& bytes);
 // Called after each message sent through the loopback (benchmarks measure thru with it).
 void setLoopOutputObserver(void (*observer)(const uint8_t* bytes, std::size_t count));
 
+// The machine time at which timer channel 0's schedule started (when it was last programmed):
+// interrupt n is due n periods after it.
+uint64_t timerScheduleStartMicros();
+
 // The tone the PC speaker is making.
 struct PcSpeakerState {
     bool on;

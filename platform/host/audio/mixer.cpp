@@ -257,6 +257,12 @@ bool audioPresent() {
     return mixer().sink.load() != Sink::None;
 }
 
+uint64_t audioStreamStartMicros() {
+    Mixer& m = mixer();
+    std::lock_guard guard(m.lock);
+    return m.originMicros;
+}
+
 void audioRenderTo(uint64_t micros) {
     Mixer& m = mixer();
     if (m.sink.load() != Sink::Wav) return;

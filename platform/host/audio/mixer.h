@@ -85,6 +85,8 @@ bool audioPresent();
 void setAudioLatencyMs(int ms);
 uint64_t audioLatencyMicros();
 
+// The machine time of the recording's first sample (WAV sink; benchmarks find onsets with it).
+uint64_t audioStreamStartMicros();
 // WAV sink: renders everything up to this machine time.
 void audioRenderTo(uint64_t micros);
 // Pulls frames from all sources into 16-bit interleaved stereo (SDL's callback, benchmarks).
