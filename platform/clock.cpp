@@ -153,14 +153,13 @@ void waitForInterrupt(std::chrono::microseconds atMost) {
     if (atMost.count() > 0)
         w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
     seenInterrupts = w.count;
-    // A timer interrupt that woke this thread: what the thread does now counts from the
-    // interrupt's ideal time, as if it had woken at once. One that came while the thread was
-    // busy counts from when it was raised. Woken otherwise, events are at the real time.
+    // A timer interrupt that woke this thread: what the thread does once idle() returns counts
+    // from the interrupt's ideal time, as if it had woken at once (idle() sets the real time
+    // that stands for it). One that came while the thread was busy counts from when it was
+    // raised. Woken otherwise, events are at the real time.
     if (w.timerCount != seenTimerCount) {
         seenTimerCount = w.timerCount;
         eventAnchor = {true, w.timerIdeal, w.timerRaised >= waitFrom ? 0 : w.timerRaised};
-        guard.unlock();
-        if (eventAnchor.real == 0) eventAnchor.real = clockMicros();
     } else {
         eventAnchor.set = false;
     }
@@ -287,6 +286,9 @@ void idle() {
         waitForInterrupt(std::chrono::microseconds(limit));
     }
     runEventPump();
+    // The machine's own work in the wait (the pump) is not the program's: its events count
+    // from here.
+    if (eventAnchor.set && eventAnchor.real == 0) eventAnchor.real = clockMicros();
 }
 
 int64_t clockCalendarSeconds(uint32_t* microsOfSecond) {

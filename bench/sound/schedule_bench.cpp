@@ -5,7 +5,8 @@
 // Onsets: the notes go through a sound card into a WAV recording of the mixer; each onset found
 // in the recording is compared with its interrupt's ideal time plus the output latency, in
 // samples (the PC speaker's square wave starts at full level, so its onset is exact; the FM
-// chip's attack rises over a few samples, so its errors are taken about their median).
+// chip, written through its ports with a patch that starts at once and dies within
+// milliseconds, rises over a few samples, so its errors are taken about their median).
 // Delivery: the notes go to the MIDI loopback, which delivers each from a thread of its own;
 // delivery times against the schedule, with the main thread made to sleep 15 ms at random.
 //
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -79,9 +81,34 @@ struct Played {
     std::vector<int> noteInterrupts;  // the interrupt that made each note-on due
 };
 
-// Plays the song on the driver: a note-on every kNoteEvery interrupts, its note-off
-// kNoteLength later. With sleepChance, the main thread sleeps 15 ms at random points.
-Played play(SoundDriver& driver, int seconds, double sleepChance) {
+using NoteSender = std::function<void(bool on, uint8_t key)>;
+
+NoteSender throughDriver(SoundDriver& driver) {
+    return
+        [&driver](bool on, uint8_t key) { driver.sendMidi(on ? 0x90 : 0x80, key, on ? 100 : 0); };
+}
+
+// The FM chip through its ports: one voice, a sine that starts at once and stops within a few
+// milliseconds, so that every onset rises out of silence.
+void fmRegister(uint8_t reg, uint8_t value) {
+    platform::outPort(0x388, reg);
+    platform::outPort(0x389, value);
+}
+
+NoteSender throughFmPorts() {
+    const uint8_t setup[][2] = {{0x01, 0x20}, {0x20, 0x01}, {0x23, 0x01}, {0x40, 0x3F},
+                                {0x43, 0x00}, {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x0F},
+                                {0x83, 0x0F}, {0xC0, 0x01}, {0xE0, 0x00}, {0xE3, 0x00}};
+    for (const auto& r : setup) fmRegister(r[0], r[1]);
+    return [](bool on, uint8_t) {
+        fmRegister(0xA0, 0x44);  // about 440 Hz with block 4
+        fmRegister(0xB0, static_cast<uint8_t>((on ? 0x20 : 0x00) | (4 << 2) | 0x01));
+    };
+}
+
+// Plays the song: a note-on every kNoteEvery interrupts, its note-off kNoteLength later. With
+// sleepChance, the main thread sleeps 15 ms at random points.
+Played play(const NoteSender& send, int seconds, double sleepChance) {
     Played played;
     const int total = seconds * 120;
     std::mt19937 random(17);
@@ -106,10 +133,10 @@ Played play(SoundDriver& driver, int seconds, double sleepChance) {
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         if (handled % kNoteEvery == 0) {
             key = static_cast<uint8_t>(60 + handled / kNoteEvery % 12);
-            driver.sendMidi(0x90, key, 100);
+            send(true, key);
             played.noteInterrupts.push_back(handled);
         } else if (handled % kNoteEvery == kNoteLength) {
-            driver.sendMidi(0x80, key, 0);
+            send(false, key);
         }
     }
     platform::outPort(0x43, 0x36);
@@ -135,6 +162,8 @@ double percentile(std::vector<double> values, int p) {
     return values[std::min(values.size() - 1, values.size() * p / 100)];
 }
 
+constexpr int16_t kFmPorts = -1;  // the FM chip written directly, not a sound card's driver
+
 void onsets(benchmark::State& state, int16_t device, int loadThreads) {
     const int seconds = songSeconds();
     const std::string wav = "/tmp/korva-onset-" + std::to_string(device) + ".wav";
@@ -146,7 +175,8 @@ void onsets(benchmark::State& state, int16_t device, int loadThreads) {
         platform::configureMachine(config);
         static SoundDriver driver;
         setSoundDefaults(driver, StopPromptHooks{});
-        if (openSoundDevice(driver, device) != device) {
+        const bool fm = device == kFmPorts;
+        if (!fm && openSoundDevice(driver, device) != device) {
             state.SkipWithError("the sound card was not found");
             return;
         }
@@ -155,9 +185,9 @@ void onsets(benchmark::State& state, int16_t device, int loadThreads) {
         Played played;
         {
             Load load(loadThreads);
-            played = play(driver, seconds, 0.0);
+            played = play(fm ? throughFmPorts() : throughDriver(driver), seconds, 0.0);
         }
-        closeSoundDevice(device);
+        if (!fm) closeSoundDevice(device);
         platform::configureMachine(platform::MachineConfig{});  // completes the file
         std::vector<int> left = readLeft(wav);
         std::remove(wav.c_str());
@@ -179,7 +209,8 @@ void onsets(benchmark::State& state, int16_t device, int loadThreads) {
     }
     double median = percentile(errors, 50);
     std::vector<double> off;
-    // The PC speaker's onset is exact; an attack that rises is taken about its median.
+    // The PC speaker's onset is exact; the FM chip's sine rises to the threshold over a few
+    // samples, so its errors are taken about their median.
     double centre = device == 2 ? 0.0 : median;
     for (double e : errors) off.push_back(std::abs(e - centre));
     state.counters["notes"] = static_cast<double>(errors.size());
@@ -195,16 +226,16 @@ void BM_OnsetPcSpeaker(benchmark::State& state) {
 void BM_OnsetPcSpeakerLoaded(benchmark::State& state) {
     onsets(state, 2, 2);
 }
-void BM_OnsetSoundBlasterFm(benchmark::State& state) {
-    onsets(state, 4, 0);
+void BM_OnsetFmChip(benchmark::State& state) {
+    onsets(state, kFmPorts, 0);
 }
-void BM_OnsetSoundBlasterFmLoaded(benchmark::State& state) {
-    onsets(state, 4, 2);
+void BM_OnsetFmChipLoaded(benchmark::State& state) {
+    onsets(state, kFmPorts, 2);
 }
 BENCHMARK(BM_OnsetPcSpeaker)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_OnsetPcSpeakerLoaded)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_OnsetSoundBlasterFm)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_OnsetSoundBlasterFmLoaded)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OnsetFmChip)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OnsetFmChipLoaded)->Iterations(1)->Unit(benchmark::kSecond);
 
 void delivery(benchmark::State& state, double sleepChance) {
     const int seconds = songSeconds();
@@ -222,7 +253,7 @@ void delivery(benchmark::State& state, double sleepChance) {
         }
         platform::takeLoopOutput();
         const double latency = static_cast<double>(platform::audioLatencyMicros());
-        Played played = play(driver, seconds, sleepChance);
+        Played played = play(throughDriver(driver), seconds, sleepChance);
         while (platform::loopOutputWaiting() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::vector<platform::SentMidi> sent = platform::takeLoopOutput();
