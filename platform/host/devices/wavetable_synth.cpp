@@ -69,7 +69,13 @@ struct WavetableSynth::Source final : AudioSource {
 
     explicit Source(fluid_synth_t* s) : synth(s) {}
 
+    // Once every voice and the reverb's tail have died away, the synthesiser makes silence:
+    // it is not asked for it, which would take a few per cent of a core while the program idles.
+    static constexpr int kTailFrames = 5 * kAudioRate;
+    int silentFrames = 0;
+
     void apply(const SourceChange& change) override {
+        silentFrames = 0;
         switch (change.kind) {
             case kMessage:
                 play(synth, change.bytes, change.count);
@@ -86,6 +92,12 @@ struct WavetableSynth::Source final : AudioSource {
     }
 
     void render(float* out, int frames) override {
+        if (silentFrames >= kTailFrames) return;
+        if (fluid_synth_get_active_voice_count(synth) == 0) {
+            silentFrames += frames;
+        } else {
+            silentFrames = 0;
+        }
         left.assign(static_cast<size_t>(frames), 0.0f);
         right.assign(static_cast<size_t>(frames), 0.0f);
         fluid_synth_write_float(synth, frames, left.data(), 0, 1, right.data(), 0, 1);
