@@ -120,13 +120,24 @@ struct InterruptWake {
     uint64_t timerRaised = 0;
 };
 
-// Where this thread's event times are counted from: an interrupt's ideal time and the real
-// time that stands for it (when the thread woke for it, or when the handler began).
+// Where this thread's event times are counted from: an interrupt's ideal time, and what stands
+// for it. For a thread answering the interrupt at once (its handler, or a thread it woke), the
+// time since is the processor time the thread has taken since, so that neither its wake-up nor
+// its being preempted by other work of the host counts; for one that was busy when the
+// interrupt came, it is the real time since the interrupt was raised.
 struct EventAnchor {
     bool set = false;
     uint64_t ideal = 0;
     uint64_t real = 0;
+    bool byProcessorTime = false;
+    uint64_t processorNanos = 0;
 };
+
+uint64_t threadProcessorNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
 thread_local EventAnchor eventAnchor;
 thread_local uint64_t seenTimerCount = 0;
 
@@ -148,20 +159,29 @@ std::atomic<uint64_t> wakeDeadline{UINT64_MAX};
 
 void waitForInterrupt(std::chrono::microseconds atMost) {
     InterruptWake& w = interruptWake();
-    uint64_t waitFrom = clockMicros();
     std::unique_lock guard(w.lock);
     if (atMost.count() > 0)
         w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
     seenInterrupts = w.count;
-    // A timer interrupt that woke this thread: what the thread does once idle() returns counts
-    // from the interrupt's ideal time, as if it had woken at once (idle() sets the real time
-    // that stands for it). One that came while the thread was busy counts from when it was
-    // raised. Woken otherwise, events are at the real time.
-    if (w.timerCount != seenTimerCount) {
-        seenTimerCount = w.timerCount;
-        eventAnchor = {true, w.timerIdeal, w.timerRaised >= waitFrom ? 0 : w.timerRaised};
-    } else {
+}
+
+// At the end of idle(), entered at idleFrom: a timer interrupt raised since then (in the wait
+// or in the pump after it) is what the thread now answers, as if it had woken at once, so what
+// it does counts from the interrupt's ideal time and from now. One raised while the program was
+// busy before counts from when it was raised. Without a new one, events are at the real time.
+void anchorEventTimes(uint64_t idleFrom) {
+    InterruptWake& w = interruptWake();
+    uint64_t now = clockMicros();
+    std::lock_guard guard(w.lock);
+    if (w.timerCount == seenTimerCount) {
         eventAnchor.set = false;
+        return;
+    }
+    seenTimerCount = w.timerCount;
+    if (w.timerRaised >= idleFrom) {
+        eventAnchor = {true, w.timerIdeal, now, true, threadProcessorNanos()};
+    } else {
+        eventAnchor = {true, w.timerIdeal, w.timerRaised, false, 0};
     }
 }
 
@@ -192,15 +212,20 @@ void clockTimerInterrupt(uint64_t idealMicros) {
         w.timerRaised = now;
         seenTimerCount = w.timerCount;
     }
-    eventAnchor = {true, idealMicros, now};
+    eventAnchor = {true, idealMicros, now, true, threadProcessorNanos()};
 }
 
 uint64_t eventMicros() {
     uint64_t now = clockMicros();
     if (currentMode() == ClockMode::Virtual || !eventAnchor.set) return now;
     const EventAnchor& a = eventAnchor;
-    uint64_t stamped = a.ideal + (now > a.real ? now - a.real : 0);
-    return std::min(stamped, now);
+    uint64_t since = 0;
+    if (a.byProcessorTime) {
+        since = (threadProcessorNanos() - a.processorNanos) / 1000;
+    } else {
+        since = now > a.real ? now - a.real : 0;
+    }
+    return std::min(a.ideal + since, now);
 }
 
 void clockInterruptDelivered() {
@@ -276,9 +301,13 @@ void delayMs(unsigned ms) {
 }
 
 void idle() {
+    bool real = false;
+    uint64_t idleFrom = 0;
     if (currentMode() == ClockMode::Virtual) {
         advanceClock(1000);
     } else {
+        real = true;
+        idleFrom = clockMicros();
         uint64_t limit = idleLimitMicros.load(std::memory_order_relaxed);
         uint64_t deadline = wakeDeadline.exchange(UINT64_MAX, std::memory_order_relaxed);
         uint64_t now = clockMicros();
@@ -286,9 +315,7 @@ void idle() {
         waitForInterrupt(std::chrono::microseconds(limit));
     }
     runEventPump();
-    // The machine's own work in the wait (the pump) is not the program's: its events count
-    // from here.
-    if (eventAnchor.set && eventAnchor.real == 0) eventAnchor.real = clockMicros();
+    if (real) anchorEventTimes(idleFrom);
 }
 
 int64_t clockCalendarSeconds(uint32_t* microsOfSecond) {

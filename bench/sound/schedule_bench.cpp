@@ -128,16 +128,19 @@ Played play(const NoteSender& send, int seconds, double sleepChance) {
             platform::idle();
             continue;
         }
-        handled = now;
         if (sleepChance > 0 && chance(random) < sleepChance)
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        if (handled % kNoteEvery == 0) {
-            key = static_cast<uint8_t>(60 + handled / kNoteEvery % 12);
-            send(true, key);
-            played.noteInterrupts.push_back(handled);
-        } else if (handled % kNoteEvery == kNoteLength) {
-            send(false, key);
+        // Every interrupt counts, also those that came while the thread was late.
+        for (++handled; handled <= std::min(now, total); ++handled) {
+            if (handled % kNoteEvery == 0) {
+                key = static_cast<uint8_t>(60 + handled / kNoteEvery % 12);
+                send(true, key);
+                played.noteInterrupts.push_back(handled);
+            } else if (handled % kNoteEvery == kNoteLength) {
+                send(false, key);
+            }
         }
+        handled = std::min(now, total);
     }
     platform::outPort(0x43, 0x36);
     platform::outPort(0x40, 0);

@@ -43,6 +43,7 @@ struct MidiHost {
     std::deque<Scheduled> pending;
     std::thread deliveryThread;
     bool deliveryStop = false;
+    bool delivering = false;  // one taken from the schedule and not recorded yet
 };
 
 MidiHost& host() {
@@ -75,9 +76,11 @@ void deliveryLoop() {
         }
         Scheduled message = std::move(h.pending.front());
         h.pending.pop_front();
+        h.delivering = true;
         guard.unlock();
         deliverLoop(message);
         guard.lock();
+        h.delivering = false;
     }
 }
 
@@ -231,7 +234,7 @@ std::vector<SentMidi> takeLoopOutput() {
 std::size_t loopOutputWaiting() {
     MidiHost& h = host();
     std::lock_guard guard(h.scheduleLock);
-    return h.pending.size();
+    return h.pending.size() + (h.delivering ? 1 : 0);
 }
 
 void loopInput(const std::vector<uint8_t>& bytes) {
