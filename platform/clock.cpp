@@ -215,6 +215,12 @@ void clockTimerInterrupt(uint64_t idealMicros) {
     eventAnchor = {true, idealMicros, now, true, threadProcessorNanos()};
 }
 
+void eventTimeFrom(uint64_t micros) {
+    if (currentMode() == ClockMode::Virtual) return;
+    uint64_t now = clockMicros();
+    eventAnchor = {true, std::min(micros, now), now, true, threadProcessorNanos()};
+}
+
 uint64_t eventMicros() {
     uint64_t now = clockMicros();
     if (currentMode() == ClockMode::Virtual || !eventAnchor.set) return now;

@@ -30,6 +30,12 @@ void setClockAdvanceHook(void (*hook)(uint64_t nowMicros));
 // clockMicros().
 uint64_t eventMicros();
 
+// For a loop that answers late what a timer interrupt made due: the events this thread makes
+// from now on count from this machine time (the interrupt's, which its handler took with
+// eventMicros()) plus the processor time the thread takes from here. Real clock only; a time
+// after the present counts as the present.
+void eventTimeFrom(uint64_t micros);
+
 // BIOS time-of-day ticks (about 18.2 a second, 1573040 a day), as interrupt 1Ah function 0.
 uint32_t biosTicks();
 // Waits a number of milliseconds (the virtual clock just advances), pumping events meanwhile.

@@ -52,9 +52,14 @@ double idealMicros(uint64_t start, int interrupt) {
 
 std::atomic<int> interrupts{0};
 platform::FarVector bios;
+// The event time of each interrupt, taken by the handler as the playback loop's handler takes
+// the one that reaches the tick it waits for.
+std::vector<uint64_t> interruptTimes;
 
 void countInterrupt() {
-    interrupts.fetch_add(1, std::memory_order_release);
+    int n = interrupts.load(std::memory_order_relaxed) + 1;
+    if (n < static_cast<int>(interruptTimes.size())) interruptTimes[n] = platform::eventMicros();
+    interrupts.store(n, std::memory_order_release);
     platform::chainInterrupt(bios);
 }
 
@@ -114,6 +119,7 @@ Played play(const NoteSender& send, int seconds, double sleepChance) {
     std::mt19937 random(17);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     interrupts = 0;
+    interruptTimes.assign(static_cast<size_t>(total) + 64, 0);
     bios = platform::getVector(8);
     platform::setVector(8, countInterrupt);
     platform::outPort(0x43, 0x36);
@@ -132,6 +138,7 @@ Played play(const NoteSender& send, int seconds, double sleepChance) {
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         // Every interrupt counts, also those that came while the thread was late.
         for (++handled; handled <= std::min(now, total); ++handled) {
+            platform::eventTimeFrom(interruptTimes[handled]);
             if (handled % kNoteEvery == 0) {
                 key = static_cast<uint8_t>(60 + handled / kNoteEvery % 12);
                 send(true, key);
