@@ -131,6 +131,7 @@ struct EventAnchor {
     uint64_t real = 0;
     bool byProcessorTime = false;
     uint64_t processorNanos = 0;
+    bool atIdeal = false;  // the timer thread: its handler's events are at the ideal time
 };
 
 uint64_t threadProcessorNanos() {
@@ -212,7 +213,8 @@ void clockTimerInterrupt(uint64_t idealMicros) {
         w.timerRaised = now;
         seenTimerCount = w.timerCount;
     }
-    eventAnchor = {true, idealMicros, now, true, threadProcessorNanos()};
+    // Everything the handler makes happens at the interrupt's ideal time itself.
+    eventAnchor = {true, idealMicros, now, false, 0, true};
 }
 
 void eventTimeFrom(uint64_t micros) {
@@ -226,7 +228,9 @@ uint64_t eventMicros() {
     if (currentMode() == ClockMode::Virtual || !eventAnchor.set) return now;
     const EventAnchor& a = eventAnchor;
     uint64_t since = 0;
-    if (a.byProcessorTime) {
+    if (a.atIdeal) {
+        since = 0;
+    } else if (a.byProcessorTime) {
         since = (threadProcessorNanos() - a.processorNanos) / 1000;
     } else {
         since = now > a.real ? now - a.real : 0;

@@ -22,11 +22,11 @@ void advanceClock(uint64_t micros);
 void setClockAdvanceHook(void (*hook)(uint64_t nowMicros));
 
 // The machine time of an event the program makes now (a MIDI message, a synthesiser change).
-// On the real clock it is counted from the timer's schedule: the ideal time of the interrupt
-// being handled, or of the one that woke this thread from idle(), plus the processor time the
-// thread has taken since; so the host's delays in waking or running a thread do not reach the
-// sound. For an interrupt that came while the thread was busy, the real time since it was
-// raised; never later than now. Woken by anything else, or on the virtual clock, it is
+// On the real clock it is counted from the timer's schedule: inside the timer's handler, the
+// interrupt's ideal time; on a thread the interrupt woke from idle(), its ideal time plus the
+// processor time the thread has taken since; so the host's delays in waking or running a thread do
+// not reach the sound. For an interrupt that came while the thread was busy, the real time since it
+// was raised; never later than now. Woken by anything else, or on the virtual clock, it is
 // clockMicros().
 uint64_t eventMicros();
 
