@@ -178,7 +178,8 @@ void midiHostSend(const uint8_t* bytes, std::size_t count) {
     // the same latency as the built-in synthesisers.
     uint64_t stamp = eventMicros();
     midiLogMessage(bytes, count, stamp);
-    uint64_t due = stamp + audioLatencyMicros();
+    // A program later than the latency cannot be heard on time: then as soon as possible.
+    uint64_t due = std::max(stamp + audioLatencyMicros(), clockMicros());
     int silenced = silencedChannel(bytes, count);
     switch (host().kind.load()) {
         case Host::Alsa:
