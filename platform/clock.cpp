@@ -1,6 +1,7 @@
 // Machine time: the real steady clock or a virtual clock moved by idle(), delayMs() and tests.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -113,7 +114,33 @@ struct InterruptWake {
     std::mutex lock;
     std::condition_variable delivered;
     uint64_t count = 0;
+    // The latest timer interrupt: when it was due and when it was raised.
+    uint64_t timerCount = 0;
+    uint64_t timerIdeal = 0;
+    uint64_t timerRaised = 0;
 };
+
+// Where this thread's event times are counted from: an interrupt's ideal time, and what stands
+// for it. For a thread answering the interrupt at once (its handler, or a thread it woke), the
+// time since is the processor time the thread has taken since, so that neither its wake-up nor
+// its being preempted by other work of the host counts; for one that was busy when the
+// interrupt came, it is the real time since the interrupt was raised.
+struct EventAnchor {
+    bool set = false;
+    uint64_t ideal = 0;
+    uint64_t real = 0;
+    bool byProcessorTime = false;
+    uint64_t processorNanos = 0;
+    bool atIdeal = false;  // the timer thread: its handler's events are at the ideal time
+};
+
+uint64_t threadProcessorNanos() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+thread_local EventAnchor eventAnchor;
+thread_local uint64_t seenTimerCount = 0;
 
 InterruptWake& interruptWake() {
     static InterruptWake wake;
@@ -124,14 +151,92 @@ InterruptWake& interruptWake() {
 // ends its next wait at once.
 thread_local uint64_t seenInterrupts = 0;
 
+// The longest idle() sleeps when nothing wakes it: long when the only inputs are ones that wake
+// it (interrupts, MIDI input, the script's deadlines), short while a window's events are polled.
+constexpr uint64_t kIdleLimitMicros = 50000;
+std::atomic<uint64_t> idleLimitMicros{kIdleLimitMicros};
+// The earliest moment a waiting loop must look again (the input script's next step).
+std::atomic<uint64_t> wakeDeadline{UINT64_MAX};
+
 void waitForInterrupt(std::chrono::microseconds atMost) {
     InterruptWake& w = interruptWake();
     std::unique_lock guard(w.lock);
-    w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
+    if (atMost.count() > 0)
+        w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
     seenInterrupts = w.count;
 }
 
+// At the end of idle(), entered at idleFrom: a timer interrupt raised since then (in the wait
+// or in the pump after it) is what the thread now answers, as if it had woken at once, so what
+// it does counts from the interrupt's ideal time and from now. One raised while the program was
+// busy before counts from when it was raised. Without a new one, events are at the real time.
+void anchorEventTimes(uint64_t idleFrom) {
+    InterruptWake& w = interruptWake();
+    uint64_t now = clockMicros();
+    std::lock_guard guard(w.lock);
+    if (w.timerCount == seenTimerCount) {
+        eventAnchor.set = false;
+        return;
+    }
+    seenTimerCount = w.timerCount;
+    if (w.timerRaised >= idleFrom) {
+        eventAnchor = {true, w.timerIdeal, now, true, threadProcessorNanos()};
+    } else {
+        eventAnchor = {true, w.timerIdeal, w.timerRaised, false, 0};
+    }
+}
+
 }  // namespace
+
+void clockWakeBy(uint64_t micros) {
+    uint64_t current = wakeDeadline.load(std::memory_order_relaxed);
+    while (micros < current &&
+           !wakeDeadline.compare_exchange_weak(current, micros, std::memory_order_relaxed)) {
+    }
+}
+
+void setClockIdleLimit(uint64_t micros) {
+    idleLimitMicros.store(micros ? micros : kIdleLimitMicros, std::memory_order_relaxed);
+}
+
+void clockWake() {
+    clockInterruptDelivered();
+}
+
+void clockTimerInterrupt(uint64_t idealMicros) {
+    InterruptWake& w = interruptWake();
+    uint64_t now = clockMicros();
+    {
+        std::lock_guard guard(w.lock);
+        ++w.timerCount;
+        w.timerIdeal = idealMicros;
+        w.timerRaised = now;
+        seenTimerCount = w.timerCount;
+    }
+    // Everything the handler makes happens at the interrupt's ideal time itself.
+    eventAnchor = {true, idealMicros, now, false, 0, true};
+}
+
+void eventTimeFrom(uint64_t micros) {
+    if (currentMode() == ClockMode::Virtual) return;
+    uint64_t now = clockMicros();
+    eventAnchor = {true, std::min(micros, now), now, true, threadProcessorNanos()};
+}
+
+uint64_t eventMicros() {
+    uint64_t now = clockMicros();
+    if (currentMode() == ClockMode::Virtual || !eventAnchor.set) return now;
+    const EventAnchor& a = eventAnchor;
+    uint64_t since = 0;
+    if (a.atIdeal) {
+        since = 0;
+    } else if (a.byProcessorTime) {
+        since = (threadProcessorNanos() - a.processorNanos) / 1000;
+    } else {
+        since = now > a.real ? now - a.real : 0;
+    }
+    return std::min(a.ideal + since, now);
+}
 
 void clockInterruptDelivered() {
     InterruptWake& w = interruptWake();
@@ -206,13 +311,21 @@ void delayMs(unsigned ms) {
 }
 
 void idle() {
+    bool real = false;
+    uint64_t idleFrom = 0;
     if (currentMode() == ClockMode::Virtual) {
         advanceClock(1000);
     } else {
-        // Window events and keys are polled, so the wait is short even when nothing interrupts.
-        waitForInterrupt(std::chrono::milliseconds(1));
+        real = true;
+        idleFrom = clockMicros();
+        uint64_t limit = idleLimitMicros.load(std::memory_order_relaxed);
+        uint64_t deadline = wakeDeadline.exchange(UINT64_MAX, std::memory_order_relaxed);
+        uint64_t now = clockMicros();
+        if (deadline != UINT64_MAX) limit = deadline > now ? std::min(limit, deadline - now) : 0;
+        waitForInterrupt(std::chrono::microseconds(limit));
     }
     runEventPump();
+    if (real) anchorEventTimes(idleFrom);
 }
 
 int64_t clockCalendarSeconds(uint32_t* microsOfSecond) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/host/clock_internal.h"
 #include "platform/host/surface_state.h"
 
 namespace platform {
@@ -68,10 +69,13 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     display->refresh(true);
+    // The window's events are polled, so waiting loops look at least every 10 ms.
+    setClockIdleLimit(10000);
     return display;
 }
 
 WindowDisplay::~WindowDisplay() {
+    setClockIdleLimit(0);
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

@@ -15,6 +15,7 @@
 #include "platform/host/clock_internal.h"
 #include "platform/host/devices/pc_speaker.h"
 #include "platform/host/machine_internal.h"
+#include "platform/test_doubles.h"
 
 namespace platform {
 namespace {
@@ -170,8 +171,10 @@ struct Pit final : PortHandler {
                 scheduleStartMicros = now;
                 countsFired = 0;
             }
+            uint64_t ideal = dueMicros();
             countsFired += channels[0].reload;
             guard.unlock();
+            clockTimerInterrupt(ideal);
             raiseIrq(0);
             guard.lock();
         }
@@ -216,6 +219,12 @@ void pitStepVirtual(uint64_t nowMicros) {
     }
     guard.unlock();
     audioRenderTo(nowMicros);
+}
+
+uint64_t timerScheduleStartMicros() {
+    Pit& p = pit();
+    std::lock_guard guard(p.lock);
+    return p.scheduleStartMicros;
 }
 
 void stopTimerThread() {

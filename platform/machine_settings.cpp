@@ -31,6 +31,7 @@ MachineSettings machineSettingsFromEnvironment() {
     s.midi = env("KORVA_MIDI");
     s.midiLog = env("KORVA_MIDI_LOG");
     s.soundFont = env("KORVA_SOUNDFONT");
+    s.audioLatencyMs = env("KORVA_AUDIO_LATENCY_MS");
     return s;
 }
 

@@ -26,6 +26,7 @@ TEST(MachineSettings, EachEnvironmentVariableFillsItsField) {
         {"KORVA_MIDI", &MachineSettings::midi},
         {"KORVA_MIDI_LOG", &MachineSettings::midiLog},
         {"KORVA_SOUNDFONT", &MachineSettings::soundFont},
+        {"KORVA_AUDIO_LATENCY_MS", &MachineSettings::audioLatencyMs},
     };
     for (const Case& c : cases) {
         const char* old = getenv(c.variable);

@@ -66,6 +66,7 @@ std::vector<std::string> build(const MachineConfig& config) {
     for (int irq = 0; irq < 16; ++irq) setVector(irqVector(irq), irq < 8 ? masterEoi : slaveEoi);
     setClockAdvanceHook(clockAdvanced);
 
+    setAudioLatencyMs(config.audioLatencyMs);
     bool audio = openAudio(config.audio);
     if (!audio && config.audio.rfind("wav:", 0) == 0) {
         problems.push_back("KORVA_AUDIO=" + config.audio + ": cannot write " +
@@ -131,6 +132,21 @@ MachineConfig machineConfigFromSettings(std::vector<std::string>* problems) {
     }
     config.midiLog = settings.midiLog;
     config.soundFont = orDefault(settings.soundFont, config.soundFont.c_str());
+    if (!settings.audioLatencyMs.empty()) {
+        char* end = nullptr;
+        long ms = std::strtol(settings.audioLatencyMs.c_str(), &end, 10);
+        if (*end != '\0' || end == settings.audioLatencyMs.c_str() || ms < 0 ||
+            ms > kMaxAudioLatencyMs) {
+            if (problems) {
+                problems->push_back("KORVA_AUDIO_LATENCY_MS=" + settings.audioLatencyMs +
+                                    ": not a number of milliseconds from 0 to " +
+                                    std::to_string(kMaxAudioLatencyMs) + "; " +
+                                    std::to_string(config.audioLatencyMs) + " instead");
+            }
+        } else {
+            config.audioLatencyMs = static_cast<int>(ms);
+        }
+    }
     return config;
 }
 

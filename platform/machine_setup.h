@@ -17,6 +17,7 @@ struct MachineConfig {
     std::string midi = "none";   // "alsa", "loop" or "none"
     std::string midiLog;         // a Standard MIDI File of everything sent, or empty
     std::string soundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+    int audioLatencyMs = 15;  // between an event's machine time and its sound or delivery
 };
 
 // A value that is not understood is replaced by the default, with a line in `problems`.

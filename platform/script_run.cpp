@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/host/bios_internal.h"
+#include "platform/host/clock_internal.h"
 #include "platform/host/host_input.h"
 #include "platform/host/keymap.h"
 #include "platform/host/midi_host/midi_host.h"
@@ -185,6 +186,19 @@ void runScript() {
         }
     }
     r.running = false;
+    // Waiting loops sleep until the script's next step is due: a wait's end, the idle check,
+    // or soon while the program has yet to take a key or a mouse change.
+    if (r.finished) return;
+    uint64_t now = clockMicros();
+    if (r.keyInFlight || r.waitingForPoll) {
+        clockWakeBy(now + 1000);
+    } else if (r.waitUntil != 0) {
+        clockWakeBy(r.waitUntil);
+    } else if (r.next >= r.actions.size() && r.idleStarted) {
+        clockWakeBy(r.idleSince + kIdleQuitMicros);
+    } else {
+        clockWakeBy(now + 1000);
+    }
 }
 
 }  // namespace platform

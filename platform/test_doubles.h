@@ -11,15 +11,26 @@
 
 namespace platform {
 
-// MIDI loopback: what the cards sent, with machine times; input as if from a keyboard.
+// MIDI loopback: what the cards sent, as a synthesiser on the other end received it, and input
+// as if from a keyboard. Like the ALSA sequencer's queue, the loopback delivers each message at
+// its due time (the machine time it was sent plus the output latency) from a thread of its own;
+// what is due already, with nothing before it, is delivered at once (always on the virtual
+// clock, which has no latency).
 struct SentMidi {
-    uint64_t micros;
+    uint64_t micros;  // when delivered
+    uint64_t due;     // when it was scheduled for
     std::vector<uint8_t> bytes;
 };
 std::vector<SentMidi> takeLoopOutput();
+// Messages scheduled and not delivered yet.
+std::size_t loopOutputWaiting();
 void loopInput(const std::vector<uint8_t>& bytes);
 // Called after each message sent through the loopback (benchmarks measure thru with it).
 void setLoopOutputObserver(void (*observer)(const uint8_t* bytes, std::size_t count));
+
+// The machine time at which timer channel 0's schedule started (when it was last programmed):
+// interrupt n is due n periods after it.
+uint64_t timerScheduleStartMicros();
 
 // The tone the PC speaker is making.
 struct PcSpeakerState {

@@ -351,7 +351,8 @@ int runInTextMode(const char* dosProgram, const char* argument) {
     holdRequests(true);
     int status = 0;
     bool open = true;
-    int hungUpFor = -1;  // milliseconds since the hang-up
+    bool hungUp = false;
+    uint64_t hungUpAt = 0;
     for (;;) {
         while (biosKeyAvailable()) typeKey(s, biosReadKey());
         if (open) open = readChild(s);
@@ -359,15 +360,26 @@ int runInTextMode(const char* dosProgram, const char* argument) {
         const pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (done < 0 && errno != EINTR) break;
-        if (hungUpFor < 0 && quitRequestWaiting()) {
+        if (!hungUp && quitRequestWaiting()) {
             kill(child, SIGHUP);
-            hungUpFor = 0;
-        } else if (hungUpFor >= 0 && ++hungUpFor == kHangUpGraceMs) {
+            hungUp = true;
+            hungUpAt = clockMicros();
+        } else if (hungUp && hungUpAt != UINT64_MAX &&
+                   clockMicros() - hungUpAt >= kHangUpGraceMs * 1000ull) {
             kill(child, SIGKILL);
+            hungUpAt = UINT64_MAX;  // once
         }
+        // On the real clock the wait is on the terminal itself (the child's output wakes it),
+        // short enough for keys from the window; on the virtual clock a turn is a millisecond of
+        // both.
         pollfd wait{.fd = s.master, .events = POLLIN, .revents = 0};
-        poll(&wait, open ? 1 : 0, 1);
-        idle();
+        if (clockMode() == ClockMode::Real) {
+            poll(&wait, open ? 1 : 0, 10);
+            pumpEvents();
+        } else {
+            poll(&wait, open ? 1 : 0, 1);
+            idle();
+        }
     }
     holdRequests(false);
     if (open) readChild(s);

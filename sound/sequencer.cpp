@@ -90,6 +90,8 @@ class Sequencer {
         s.accumulator.store(0);
         s.tickCount.store(0);
         s.rawCount.store(0);
+        s.waitedTick.store(kLatest);
+        s.reachedTick.store(kLatest);
         s.baseRawCount = 0;
         s.currentMeasure = s.baseMeasure = firstMeasure;
         if (attributes_ != nullptr) {
@@ -153,11 +155,19 @@ class Sequencer {
     }
 
     int16_t waitFor(uint32_t time) {
+        SequencerTiming& s = sequencerTiming;
+        s.waitedTick.store(time, std::memory_order_release);
         pollInput();
         for (;;) {
             if (driver_.idleHook != nullptr) driver_.idleHook();
             trackMeasures();
-            if (sequencerTiming.tickCount.load(std::memory_order_acquire) >= time) return 0;
+            if (s.tickCount.load(std::memory_order_acquire) >= time) {
+                // The events play at the time of the interrupt that made them due, however
+                // late this loop got round to them.
+                if (s.reachedTick.load(std::memory_order_acquire) == time)
+                    platform::eventTimeFrom(s.reachedAt.load(std::memory_order_relaxed));
+                return 0;
+            }
             if (driver_.stopRequested != nullptr) {
                 int16_t stop = driver_.stopRequested();
                 if (stop != 0) return stop;

@@ -23,6 +23,11 @@ struct SequencerTiming {
     std::atomic<uint32_t> microsPerTick{5000};
     std::atomic<uint32_t> tickCount{0};
     std::atomic<uint32_t> rawCount{0};
+    // The tick the loop waits for, and the event time of the interrupt that reached it (taken
+    // by the handler, so that a loop woken late still plays at that interrupt's time).
+    std::atomic<uint32_t> waitedTick{0xFFFFFFFFu};
+    std::atomic<uint32_t> reachedTick{0xFFFFFFFFu};
+    std::atomic<uint64_t> reachedAt{0};
     // Only the loop uses these.
     uint32_t baseRawCount = 0;
     uint32_t baseMeasure = 1;

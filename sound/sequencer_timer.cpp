@@ -1,4 +1,5 @@
 // The timer interrupt side of the sequencer and the tempo arithmetic it depends on.
+#include "platform/clock.h"
 #include "platform/machine.h"
 #include "sound/sequencer.h"
 #include "sound/sequencer_internal.h"
@@ -19,6 +20,12 @@ void sequencerTimerHandler() {
         accumulator %= perTick;
     }
     s.accumulator.store(accumulator, std::memory_order_relaxed);
+    uint32_t waited = s.waitedTick.load(std::memory_order_acquire);
+    if (s.reachedTick.load(std::memory_order_relaxed) != waited &&
+        s.tickCount.load(std::memory_order_relaxed) >= waited) {
+        s.reachedAt.store(platform::eventMicros(), std::memory_order_relaxed);
+        s.reachedTick.store(waited, std::memory_order_release);
+    }
     platform::chainInterrupt(sequencer_internal::previousTimerVector);
     s.rawCount.fetch_add(1, std::memory_order_release);
 }

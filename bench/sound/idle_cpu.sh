@@ -4,7 +4,8 @@
 # minute) is imported with korvatool and played headless on the loopback MPU-401 (or the device
 # given); the process's CPU time (user + system, all threads) comes from /proc/PID/stat.
 #   bench/sound/idle_cpu.sh [BUILD_FOLDER] [SECONDS] [DEVICE_OPTION]
-# defaults: build, 20, -mpu. Needs python3 to write the song.
+# defaults: build, 20, -mpu. Needs python3 to write the song. The synthesisers (-gus, -sb, -pc)
+# play into a WAV file in the run folder, rendered on the real clock as a sound card would pull.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -70,8 +71,10 @@ finish=$((stop + margin + seconds + 1))
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 
+audio=none
+[ "$device" = -mpu ] || audio=wav:sound.wav
 cd "$run"
-env -u KORVA_CLOCK KORVA_VIDEO=headless KORVA_AUDIO=none KORVA_MIDI=loop \
+env -u KORVA_CLOCK KORVA_VIDEO=headless KORVA_AUDIO=$audio KORVA_MIDI=loop \
     KORVA_MIDI_LOG=sent.mid KORVA_SCRIPT=script.txt TZ=UTC "$korva" "$device" \
     >output.txt 2>errors.txt &
 pid=$!

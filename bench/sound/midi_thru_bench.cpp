@@ -28,6 +28,8 @@ SoundDriver& openMpu() {
         platform::setClockMode(platform::ClockMode::Real);
         platform::MachineConfig config;
         config.midi = "loop";
+        // The thru path itself: without the output latency the loopback delivers at once.
+        config.audioLatencyMs = 0;
         platform::configureMachine(config);
         setSoundDefaults(driver, StopPromptHooks{});
         openSoundDevice(driver, 3);

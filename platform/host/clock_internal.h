@@ -19,6 +19,17 @@ void setClockEventPump(void (*pump)());
 
 // Called after interrupt handlers ran: ends the waits in idle() on every thread.
 void clockInterruptDelivered();
+// The timer thread, before it raises IRQ 0 on the real clock: the interrupt's ideal time, from
+// which event times are counted (eventMicros in clock.h).
+void clockTimerInterrupt(uint64_t idealMicros);
+// Ends the waits in idle() without an interrupt (MIDI input that raised none, a host event).
+void clockWake();
+// The next idle() on the real clock returns by this machine time at the latest (the input
+// script's next step). Taken by the next wait only.
+void clockWakeBy(uint64_t micros);
+// The longest idle() sleeps on the real clock with nothing to wake it (0: the default, 50 ms);
+// a window whose events are polled sets a short one.
+void setClockIdleLimit(uint64_t micros);
 // Real clock: the steady-clock moment of a machine time, for sleeping to an absolute deadline.
 std::chrono::steady_clock::time_point realTimePointAt(uint64_t micros);
 

@@ -18,24 +18,57 @@ namespace {
 
 enum class Sink { None, Sdl, Wav };
 
+constexpr uint64_t kMicrosPerSecond = 1000000;
+// The SDL sink's frames follow the machine clock; when the sound card's own clock has drifted
+// this far from it, its frames are tied to the machine clock afresh.
+constexpr int64_t kSdlDriftMicros = 5000;
+
 struct Mixer {
-    std::recursive_mutex lock;
+    // The rendering side's own: held while a block is rendered and while sources come and go.
+    std::mutex lock;
     std::vector<AudioSource*> sources;
     std::vector<float> scratch;
     std::atomic<Sink> sink{Sink::None};
+    std::atomic<uint64_t> latencyMicros{kDefaultAudioLatencyMs * 1000ull};
+
+    // The rendered stream on machine time: frame originFrame is at originMicros.
+    uint64_t originMicros = 0;
+    uint64_t originFrame = 0;
+    uint64_t position = 0;  // frames rendered
+    bool anchored = false;  // SDL: tied to the machine clock at the first callback
 
     // WAV sink.
     WavWriter wav;
-    uint64_t startMicros = 0;
-    uint64_t framesWritten = 0;
     std::thread renderThread;
     std::mutex threadLock;
     std::condition_variable threadWake;
     bool threadStop = false;
 
+    uint64_t frameAt(uint64_t micros) const {
+        if (micros <= originMicros) return originFrame;
+        return originFrame + (micros - originMicros) * kAudioRate / kMicrosPerSecond;
+    }
+
+    // Renders the next frames, each source's changes applied at their own frames.
     void mix(int16_t* out, int frames) {
         scratch.assign(static_cast<size_t>(frames) * 2, 0.0f);
-        for (AudioSource* source : sources) source->render(scratch.data(), frames);
+        const uint64_t end = position + static_cast<uint64_t>(frames);
+        for (AudioSource* source : sources) {
+            int done = 0;
+            while (const SourceChange* change = source->nextChange()) {
+                uint64_t frame = frameAt(change->due);
+                if (frame >= end) break;
+                int at = frame > position ? static_cast<int>(frame - position) : 0;
+                if (at > done) {
+                    source->render(scratch.data() + 2 * done, at - done);
+                    done = at;
+                }
+                source->apply(*change);
+                source->dropChange();
+            }
+            if (done < frames) source->render(scratch.data() + 2 * done, frames - done);
+        }
+        position = end;
         for (int i = 0; i < frames * 2; ++i) {
             float v = std::clamp(scratch[i], -1.0f, 1.0f);
             out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
@@ -43,15 +76,33 @@ struct Mixer {
     }
 
     void renderTo(uint64_t micros) {
-        if (sink.load() != Sink::Wav || micros < startMicros) return;
-        uint64_t target = (micros - startMicros) * kAudioRate / 1000000;
+        if (sink.load() != Sink::Wav) return;
+        uint64_t target = frameAt(micros);
         int16_t block[2 * 512];
-        while (framesWritten < target) {
-            int frames = static_cast<int>(std::min<uint64_t>(512, target - framesWritten));
+        while (position < target) {
+            int frames = static_cast<int>(std::min<uint64_t>(512, target - position));
             mix(block, frames);
             wav.write(block, frames);
-            framesWritten += frames;
         }
+    }
+
+    // SDL: the block about to be pulled starts now on the machine clock, give or take drift.
+    void followClock() {
+        uint64_t now = clockMicros();
+        uint64_t expected = originMicros + (position - originFrame) * kMicrosPerSecond / kAudioRate;
+        int64_t drift = static_cast<int64_t>(now) - static_cast<int64_t>(expected);
+        if (!anchored || drift > kSdlDriftMicros || drift < -kSdlDriftMicros) {
+            originMicros = now;
+            originFrame = position;
+            anchored = true;
+        }
+    }
+
+    void startStream(uint64_t micros) {
+        originMicros = micros;
+        originFrame = 0;
+        position = 0;
+        anchored = false;
     }
 };
 
@@ -76,7 +127,52 @@ void wavThreadLoop() {
     }
 }
 
+// The moment held by the MixerChange open on this thread.
+thread_local int heldDepth = 0;
+thread_local uint64_t heldDue = 0;
+
+uint64_t dueNow() {
+    return eventMicros() + audioLatencyMicros();
+}
+
 }  // namespace
+
+void AudioSource::change(SourceChange change) {
+    change.due = heldDepth > 0 ? heldDue : dueNow();
+    Mixer& m = mixer();
+    std::lock_guard writers(writers_);
+    if (m.sink.load(std::memory_order_acquire) == Sink::None) {
+        apply(change);
+        return;
+    }
+    uint32_t tail = tail_.load(std::memory_order_relaxed);
+    // A full ring means the sink has stopped pulling; wait a little for it, then give up the
+    // change rather than hang the program.
+    for (int tries = 0; tail - head_.load(std::memory_order_acquire) >= kCapacity; ++tries) {
+        if (tries == 100) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ring_[tail % kCapacity] = change;
+    tail_.store(tail + 1, std::memory_order_release);
+}
+
+void AudioSource::applyQueued() {
+    std::lock_guard writers(writers_);
+    while (const SourceChange* change = nextChange()) {
+        apply(*change);
+        dropChange();
+    }
+}
+
+const SourceChange* AudioSource::nextChange() const {
+    uint32_t head = head_.load(std::memory_order_relaxed);
+    if (head == tail_.load(std::memory_order_acquire)) return nullptr;
+    return &ring_[head % kCapacity];
+}
+
+void AudioSource::dropChange() {
+    head_.store(head_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
 
 void mixerAddSource(AudioSource* source) {
     Mixer& m = mixer();
@@ -91,13 +187,21 @@ void mixerRemoveSource(AudioSource* source) {
 }
 
 MixerChange::MixerChange() {
-    Mixer& m = mixer();
-    m.lock.lock();
-    m.renderTo(clockMicros());
+    if (heldDepth++ == 0) heldDue = dueNow();
 }
 
 MixerChange::~MixerChange() {
-    mixer().lock.unlock();
+    --heldDepth;
+}
+
+void setAudioLatencyMs(int ms) {
+    ms = std::clamp(ms, 0, kMaxAudioLatencyMs);
+    mixer().latencyMicros.store(static_cast<uint64_t>(ms) * 1000, std::memory_order_relaxed);
+}
+
+uint64_t audioLatencyMicros() {
+    if (clockMode() == ClockMode::Virtual) return 0;
+    return mixer().latencyMicros.load(std::memory_order_relaxed);
 }
 
 bool openAudio(const std::string& setting) {
@@ -106,16 +210,22 @@ bool openAudio(const std::string& setting) {
     if (setting.rfind("wav:", 0) == 0) {
         std::lock_guard guard(m.lock);
         if (!m.wav.open(setting.substr(4), kAudioRate)) return false;
-        m.startMicros = clockMicros();
-        m.framesWritten = 0;
+        m.startStream(clockMicros());
         m.sink = Sink::Wav;
         m.threadStop = false;
         m.renderThread = std::thread(wavThreadLoop);
         return true;
     }
     if (setting == "sdl") {
-        if (!openSdlAudio(kAudioRate)) return false;
+        {
+            std::lock_guard guard(m.lock);
+            m.startStream(clockMicros());
+        }
         m.sink = Sink::Sdl;
+        if (!openSdlAudio(kAudioRate)) {
+            m.sink = Sink::None;
+            return false;
+        }
         return true;
     }
     return false;
@@ -123,7 +233,7 @@ bool openAudio(const std::string& setting) {
 
 void closeAudio() {
     Mixer& m = mixer();
-    Sink was = m.sink.exchange(Sink::None);
+    Sink was = m.sink.load();
     if (was == Sink::Sdl) closeSdlAudio();
     if (was == Sink::Wav) {
         {
@@ -133,15 +243,24 @@ void closeAudio() {
         }
         if (m.renderThread.joinable()) m.renderThread.join();
         std::lock_guard guard(m.lock);
-        m.sink = Sink::Wav;
-        m.renderTo(clockMicros());
-        m.sink = Sink::None;
+        // What was queued is heard up to a latency after now.
+        m.renderTo(clockMicros() + audioLatencyMicros());
         m.wav.close();
     }
+    // Changes still queued are applied before the sources go on without a sink.
+    std::lock_guard guard(m.lock);
+    m.sink = Sink::None;
+    for (AudioSource* source : m.sources) source->applyQueued();
 }
 
 bool audioPresent() {
     return mixer().sink.load() != Sink::None;
+}
+
+uint64_t audioStreamStartMicros() {
+    Mixer& m = mixer();
+    std::lock_guard guard(m.lock);
+    return m.originMicros;
 }
 
 void audioRenderTo(uint64_t micros) {
@@ -154,6 +273,7 @@ void audioRenderTo(uint64_t micros) {
 void mixerRender(int16_t* out, int frames) {
     Mixer& m = mixer();
     std::lock_guard guard(m.lock);
+    if (m.sink.load() == Sink::Sdl) m.followClock();
     m.mix(out, frames);
 }
 

@@ -26,7 +26,9 @@ bool openSdlAudio(int rate) {
     want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 512;  // 11.6 ms: the latency between a note and its sound
+    // 5.8 ms: a block must be rendered within the output latency (15 ms by default) of the
+    // events it holds, with room for the callback's own jitter.
+    want.samples = 256;
     want.callback = pull;
     SDL_AudioSpec have{};
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

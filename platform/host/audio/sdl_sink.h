@@ -1,4 +1,4 @@
-// Audio to the sound card through SDL, pulling from the mixer in blocks of about 10 ms.
+// Audio to the sound card through SDL, pulling from the mixer in blocks of about 6 ms.
 #pragma once
 
 namespace platform {

@@ -8,9 +8,23 @@
 
 namespace platform {
 
+namespace {
+
+enum OplChange : uint8_t { kWrite, kReset };
+
+}  // namespace
+
 struct OplChip::Voice final : AudioSource {
     CTemuopl opl{kAudioRate, true, false};
     std::vector<short> mono;
+
+    void apply(const SourceChange& change) override {
+        if (change.kind == kReset) {
+            opl.init();
+        } else {
+            opl.write(change.bytes[0], change.bytes[1]);
+        }
+    }
 
     void render(float* out, int frames) override {
         mono.resize(static_cast<size_t>(frames));
@@ -33,12 +47,17 @@ OplChip::~OplChip() {
 }
 
 void OplChip::write(int reg, int value) {
-    voice_->opl.write(reg & 0xFF, value & 0xFF);
+    SourceChange change;
+    change.kind = kWrite;
+    change.bytes[0] = static_cast<uint8_t>(reg);
+    change.bytes[1] = static_cast<uint8_t>(value);
+    voice_->change(change);
 }
 
 void OplChip::reset() {
-    MixerChange change;
-    voice_->opl.init();
+    SourceChange change;
+    change.kind = kReset;
+    voice_->change(change);
 }
 
 OplChip& oplChip() {

@@ -10,7 +10,8 @@ class OplChip {
   public:
     OplChip();
     ~OplChip();
-    // Writes a register (the caller holds a MixerChange, so the write lands at its time).
+    // Writes a register, heard at the machine time of the write (writes inside one MixerChange
+    // land at the same sample).
     void write(int reg, int value);
     void reset();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "platform/host/devices/wavetable_synth.h"
 #include "platform/host/midi_host/midi_host.h"
 #include "platform/host/midi_host/midi_log.h"
@@ -44,7 +45,7 @@ void sendByte(uint8_t byte) {
         if (!u.stream.feed(byte)) return;
         message = u.stream.message();
     }
-    midiLogMessage(message.data(), message.size());
+    midiLogMessage(message.data(), message.size(), eventMicros());
     wavetableSynth().message(message.data(), message.size());
 }
 

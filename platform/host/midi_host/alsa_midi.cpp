@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/host/midi_host/midi_host.h"
 
 namespace platform {
@@ -23,7 +24,14 @@ struct Alsa {
     snd_midi_event_t* decoder = nullptr;
     std::thread inputThread;
     std::atomic<bool> stopping{false};
+    // Output goes through a queue of our own, each event scheduled at its due time, counted
+    // from the machine time at which the queue started.
+    int queue = -1;
+    uint64_t queueStartMicros = 0;
 };
+
+// Note messages carry this tag, so that a stop can drop them from the queue.
+constexpr unsigned char kNoteTag = 1;
 
 Alsa& alsa() {
     static Alsa* instance = new Alsa;
@@ -74,6 +82,13 @@ bool openAlsaMidi() {
         return false;
     }
     snd_midi_event_no_status(a.decoder, 1);  // every decoded message carries its status
+    a.queue = snd_seq_alloc_named_queue(a.seq, "KORVA");
+    if (a.queue < 0 || snd_seq_start_queue(a.seq, a.queue, nullptr) < 0) {
+        closeAlsaMidi();
+        return false;
+    }
+    snd_seq_drain_output(a.seq);
+    a.queueStartMicros = clockMicros();
     a.stopping = false;
     a.inputThread = std::thread(inputLoop);
     return true;
@@ -86,14 +101,19 @@ void closeAlsaMidi() {
     if (a.encoder) snd_midi_event_free(a.encoder);
     if (a.decoder) snd_midi_event_free(a.decoder);
     a.encoder = a.decoder = nullptr;
+    if (a.seq && a.queue >= 0) snd_seq_free_queue(a.seq, a.queue);
+    a.queue = -1;
     if (a.seq) snd_seq_close(a.seq);
     a.seq = nullptr;
 }
 
-void alsaMidiSend(const uint8_t* bytes, std::size_t count) {
+void alsaMidiSend(const uint8_t* bytes, std::size_t count, uint64_t dueMicros) {
     Alsa& a = alsa();
     std::lock_guard guard(a.sendLock);
     if (!a.seq) return;
+    uint64_t at = dueMicros > a.queueStartMicros ? dueMicros - a.queueStartMicros : 0;
+    snd_seq_real_time_t time{static_cast<unsigned>(at / 1000000),
+                             static_cast<unsigned>(at % 1000000 * 1000)};
     snd_midi_event_reset_encode(a.encoder);
     for (std::size_t i = 0; i < count; ++i) {
         snd_seq_event_t event;
@@ -101,9 +121,26 @@ void alsaMidiSend(const uint8_t* bytes, std::size_t count) {
         if (snd_midi_event_encode_byte(a.encoder, bytes[i], &event) != 1) continue;
         snd_seq_ev_set_source(&event, a.outPort);
         snd_seq_ev_set_subs(&event);
-        snd_seq_ev_set_direct(&event);
-        snd_seq_event_output_direct(a.seq, &event);
+        snd_seq_ev_schedule_real(&event, a.queue, 0, &time);
+        if (snd_seq_ev_is_note_type(&event)) snd_seq_ev_set_tag(&event, kNoteTag);
+        snd_seq_event_output(a.seq, &event);
     }
+    snd_seq_drain_output(a.seq);
+}
+
+void alsaMidiDropNotes(int channel) {
+    Alsa& a = alsa();
+    std::lock_guard guard(a.sendLock);
+    if (!a.seq) return;
+    snd_seq_remove_events_t* remove = nullptr;
+    if (snd_seq_remove_events_malloc(&remove) < 0) return;
+    snd_seq_remove_events_set_condition(
+        remove, SND_SEQ_REMOVE_OUTPUT | SND_SEQ_REMOVE_DEST_CHANNEL | SND_SEQ_REMOVE_TAG_MATCH);
+    snd_seq_remove_events_set_queue(remove, a.queue);
+    snd_seq_remove_events_set_channel(remove, channel);
+    snd_seq_remove_events_set_tag(remove, kNoteTag);
+    snd_seq_remove_events(a.seq, remove);
+    snd_seq_remove_events_free(remove);
 }
 
 }  // namespace platform

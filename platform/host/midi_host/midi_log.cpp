@@ -56,12 +56,12 @@ bool openMidiLog(const std::string& path) {
     return true;
 }
 
-void midiLogMessage(const uint8_t* bytes, std::size_t count) {
+void midiLogMessage(const uint8_t* bytes, std::size_t count, uint64_t micros) {
     MidiLog& log = midiLog();
     if (count == 0 || bytes[0] >= 0xF8) return;  // real-time bytes do not go to files
     std::lock_guard guard(log.lock);
     if (!log.open) return;
-    log.messages.push_back({clockMicros(), std::vector<uint8_t>(bytes, bytes + count)});
+    log.messages.push_back({micros, std::vector<uint8_t>(bytes, bytes + count)});
 }
 
 bool closeMidiLog() {
@@ -75,7 +75,8 @@ bool closeMidiLog() {
     track.insert(track.end(), tempo, tempo + sizeof tempo);
     uint64_t lastMillis = 0;
     for (const LoggedMessage& m : log.messages) {
-        uint64_t millis = (m.micros - log.startMicros + 500) / 1000;
+        uint64_t since = m.micros > log.startMicros ? m.micros - log.startMicros : 0;
+        uint64_t millis = (since + 500) / 1000;
         if (millis < lastMillis) millis = lastMillis;
         putVariable(track, static_cast<uint32_t>(millis - lastMillis));
         lastMillis = millis;
