@@ -525,13 +525,6 @@ void restoreTakenNotes(Song& song) {
     measure->dirty = 1;
 }
 
-int insertColumnBefore(Measure& measure, const Column& column) {
-    if (measure.columns.count == 0 || measure.columns.cursor == measure.columns.first)
-        return measure.insertColumnFirst(column);
-    measure.columns.toPrev();
-    return measure.insertColumn(column);
-}
-
 bool writeBackEntry(Song& song) {
     Column& e = song.entryColumn;
     Measure* measure = song.currentMeasure();
@@ -559,7 +552,7 @@ bool writeBackEntry(Song& song) {
                 measure->columns.toLast();
                 measure->insertColumn(e);
             } else {
-                insertColumnBefore(*measure, e);
+                measure->insertColumnBefore(e);
             }
         }
         measure->dirty = 1;

@@ -65,6 +65,3 @@ extern Column takenFromColumn;
 void restoreTakenNotes(Song& song);
 // Writes the entry column back by the mode; false when nothing was to be written.
 bool writeBackEntry(Song& song);
-// Inserts a copy of the column before the measure's current column (at the front when that is
-// the first); the copy becomes current.
-int insertColumnBefore(Measure& measure, const Column& column);

@@ -33,7 +33,7 @@ class EntryColumnTest : public SongFixture {
         column.measure = measure();
         for (int pitch : pitches) column.addNote(kTreble, pitch, kQuarterNote, kNoChord);
         measure()->columns.toLast();
-        insertColumnBefore(*measure(), column);
+        measure()->insertColumnBefore(column);
     }
     void open(int16_t mode) {
         entryMode = mode;
@@ -126,7 +126,7 @@ TEST_F(EntryColumnTest, FNaturalInForceGivesFNaturalAgain) {
     column.measure = measure();
     column.addNote(kTreble, 65, kQuarterNote, kNoChord);  // F natural in G major
     measure()->columns.toLast();
-    insertColumnBefore(*measure(), column);
+    measure()->insertColumnBefore(column);
     measure()->columns.toLast();
     open(kEntryAdd);
     cursorAt(9, false);
@@ -226,7 +226,7 @@ TEST_F(EntryColumnTest, TwoNotesAtOnePlaceAreTakenOutToBeMerged) {
     column.addNote(kTreble, 64, kQuarterNote, kNoChord);
     column.addPreparedNote(kTreble, spellNote(kTreble, 65, kQuarterNote, 7, kNoChord));  // E#4
     measure()->columns.toLast();
-    insertColumnBefore(*measure(), column);
+    measure()->insertColumnBefore(column);
     open(kEntryEdit);
     EXPECT_EQ(entryMode, kEntryMerge);
     EXPECT_TRUE(entryTookNotes);

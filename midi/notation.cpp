@@ -153,10 +153,7 @@ class Notator {
             // Only this clef's columns, placed in time order: each goes before the measure's
             // closing empty column, where the beat search would put it.
             work_->columns.toLast();
-            if (work_->columns.cursor == work_->columns.first)
-                return work_->insertColumnFirst(std::move(column)) != 0;
-            work_->columns.toPrev();
-            return work_->insertColumn(std::move(column)) != 0;
+            return work_->insertColumnBefore(std::move(column)) != 0;
         }
         Rational beat =
             Rational(static_cast<int64_t>(work_->timeDenominator) * static_cast<int64_t>(at - m_),

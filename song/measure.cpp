@@ -92,6 +92,14 @@ int insertFirst(Measure& measure, C&& column) {
     return insertOwnedFirst(measure.columns, copy);
 }
 
+template <class C>
+int insertBefore(Measure& measure, C&& column) {
+    if (measure.columns.count == 0 || measure.columns.cursor == measure.columns.first)
+        return insertFirst(measure, std::forward<C>(column));
+    measure.columns.toPrev();
+    return insertAfterCursor(measure, std::forward<C>(column));
+}
+
 }  // namespace
 
 int Measure::insertColumn(const Column& column) {
@@ -108,6 +116,14 @@ int Measure::insertColumnFirst(const Column& column) {
 
 int Measure::insertColumnFirst(Column&& column) {
     return insertFirst(*this, std::move(column));
+}
+
+int Measure::insertColumnBefore(const Column& column) {
+    return insertBefore(*this, column);
+}
+
+int Measure::insertColumnBefore(Column&& column) {
+    return insertBefore(*this, std::move(column));
 }
 
 int Measure::insertColumnAtBeat(const Column& column, Rational t) {

@@ -30,6 +30,10 @@ struct Measure {
     int insertColumn(Column&& column);
     int insertColumnFirst(const Column& column);
     int insertColumnFirst(Column&& column);
+    // A copy of the column before the current column (at the front when it is the first or
+    // there is none); it becomes current.
+    int insertColumnBefore(const Column& column);
+    int insertColumnBefore(Column&& column);
     // A copy of the column at its beat position t (merged into a column that starts there).
     int insertColumnAtBeat(const Column& column, Rational t);
     int insertColumnAtBeat(Column&& column, Rational t);

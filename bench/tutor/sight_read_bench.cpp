@@ -53,11 +53,7 @@ void buildSong(Song& song) {
             c.addNote(kTreble, kLow, 3, kNoChord);
             c.addNote(kTreble, kHigh, 3, kNoChord);
             m.columns.toLast();
-            m.columns.toPrev();
-            if (m.columns.count == 1)
-                m.insertColumnFirst(c);
-            else
-                m.insertColumn(c);
+            m.insertColumnBefore(c);
         }
     }
     song.measures.toFirst();

@@ -28,11 +28,7 @@ void addColumn(Measure& m, std::initializer_list<int> treble, int trebleDuration
     const Column c = fixtureColumn(treble, trebleDuration, bass, bassDuration);
     // Before the closing empty column.
     m.columns.toLast();
-    m.columns.toPrev();
-    if (m.columns.count == 1)
-        m.insertColumnFirst(c);
-    else
-        m.insertColumn(c);
+    m.insertColumnBefore(c);
 }
 
 // Builds the song with the model and saves it as the program would, in the run folder (the

@@ -56,11 +56,7 @@ void writeSong(const std::filesystem::path& folder, const std::vector<MeasureSpe
                 c.selectedNote(kTreble)->setTie(true);
             }
             m.columns.toLast();
-            m.columns.toPrev();
-            if (m.columns.count == 1)
-                m.insertColumnFirst(c);
-            else
-                m.insertColumn(c);
+            m.insertColumnBefore(c);
         }
     }
     song->measures.toFirst();
