@@ -29,34 +29,29 @@
 
 #include "platform/machine_settings.h"
 
+// GCC says which sanitizer it builds with by a macro, Clang by __has_feature.
+#if defined(__has_feature)
+#define KORVA_HAS_FEATURE(feature) __has_feature(feature)
+#else
+#define KORVA_HAS_FEATURE(feature) 0
+#endif
+
 namespace platform {
 namespace {
 
 // Under AddressSanitizer every block is a host allocation of its own, so that its redzones and
 // quarantine keep catching overflows and use after free on far blocks; pooled blocks would hide
 // both.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || KORVA_HAS_FEATURE(address_sanitizer)
 constexpr bool kPoolSmallBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolSmallBlocks = false;
-#else
-constexpr bool kPoolSmallBlocks = true;
-#endif
 #else
 constexpr bool kPoolSmallBlocks = true;
 #endif
 
 // ThreadSanitizer cannot see the process-wide barrier that hands the heap from its owner to the
 // lock, so there every call takes the lock.
-#if defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__) || KORVA_HAS_FEATURE(thread_sanitizer)
 constexpr bool kOwnerGoesUnlocked = false;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kOwnerGoesUnlocked = false;
-#else
-constexpr bool kOwnerGoesUnlocked = true;
-#endif
 #else
 constexpr bool kOwnerGoesUnlocked = true;
 #endif

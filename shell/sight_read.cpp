@@ -10,6 +10,7 @@
 #include "shell/status_line.h"
 #include "song/song.h"
 #include "sound/play_song.h"
+#include "ui/colours.h"
 #include "ui/graphics.h"
 #include "ui/input.h"
 #include "ui/message_box.h"
@@ -23,10 +24,10 @@ SightReadCounters sightReadCounters;
 
 namespace {
 
-constexpr int kMarkColour = 3;
-constexpr int kPlayedColour = 13;
-constexpr int kValueColour = 12;
-constexpr int kPaper = 15;
+constexpr int kMarkColour = colour::kCyan;
+constexpr int kPlayedColour = colour::kLightBlue;
+constexpr int kValueColour = colour::kLightRed;
+constexpr int kPaper = colour::kWhite;
 constexpr int kBoxTop = 16;
 
 struct Practice {
