@@ -31,9 +31,10 @@ void addColumn(Measure& m, std::initializer_list<int> treble, int trebleDuration
     m.insertColumnBefore(c);
 }
 
-// Builds the song with the model and saves it as the program would, in the run folder (the
-// program's file services take DOS names).
-void writeSong(const std::filesystem::path& folder, const char* name, void (*build)(Song&)) {
+}  // namespace
+
+void writeSong(const std::filesystem::path& folder, const char* name,
+               const std::function<void(Song&)>& build) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     const ProgramHooks saved = programHooks;
@@ -46,8 +47,6 @@ void writeSong(const std::filesystem::path& folder, const char* name, void (*bui
     programHooks = saved;
     std::filesystem::current_path(previous);
 }
-
-}  // namespace
 
 void writePlaySong(const std::filesystem::path& folder) {
     writeSong(folder, "PLAY.PNO", [](Song& song) {

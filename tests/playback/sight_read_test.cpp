@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/hooks.h"
 #include "song/song.h"
-#include "song/song_file.h"
 #include "tests/mainscreen/main_screen_run.h"
 #include "tests/playback/midi_log.h"
+#include "tests/playback/playback_songs.h"
 
 namespace sight_read_test {
 
@@ -35,35 +34,27 @@ using MeasureSpec = std::vector<ColumnSpec>;
 // saves it as the program would, as SONG.PNO in the run folder.
 void writeSong(const std::filesystem::path& folder, const std::vector<MeasureSpec>& measures,
                int bassChannel = 2) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    const ProgramHooks saved = programHooks;
-    programHooks.releaseMemory = releaseSongMemory;
-    Song* song = createSong();
-    song->newSong();
-    song->settings.bassChannel = static_cast<int16_t>(bassChannel);
-    for (size_t i = 0; i < measures.size(); ++i) {
-        if (i > 0) song->appendMeasureAfter();
-        Measure& m = *song->currentMeasure();
-        m.deleteAllColumns();
-        m.insertColumnFirst(Column{});
-        for (const ColumnSpec& spec : measures[i]) {
-            Column c;
-            for (int pitch : spec.treble) c.addNote(kTreble, pitch, spec.duration, kNoChord);
-            for (int pitch : spec.bass) c.addNote(kBass, pitch, spec.duration, kNoChord);
-            for (int pitch : spec.tiedTreble) {
-                ASSERT_TRUE(c.findPitch(kTreble, pitch));
-                c.selectedNote(kTreble)->setTie(true);
+    ::writeSong(folder, "SONG.PNO", [&](Song& song) {
+        song.settings.bassChannel = static_cast<int16_t>(bassChannel);
+        for (size_t i = 0; i < measures.size(); ++i) {
+            if (i > 0) song.appendMeasureAfter();
+            Measure& m = *song.currentMeasure();
+            m.deleteAllColumns();
+            m.insertColumnFirst(Column{});
+            for (const ColumnSpec& spec : measures[i]) {
+                Column c;
+                for (int pitch : spec.treble) c.addNote(kTreble, pitch, spec.duration, kNoChord);
+                for (int pitch : spec.bass) c.addNote(kBass, pitch, spec.duration, kNoChord);
+                for (int pitch : spec.tiedTreble) {
+                    ASSERT_TRUE(c.findPitch(kTreble, pitch));
+                    c.selectedNote(kTreble)->setTie(true);
+                }
+                m.columns.toLast();
+                m.insertColumnBefore(c);
             }
-            m.columns.toLast();
-            m.insertColumnBefore(c);
         }
-    }
-    song->measures.toFirst();
-    EXPECT_EQ(saveSongFile(*song, "SONG.PNO"), FileResult::ok);
-    destroySong();
-    programHooks = saved;
-    std::filesystem::current_path(previous);
+        song.measures.toFirst();
+    });
 }
 
 std::string hex(int value) {
