@@ -199,10 +199,6 @@ void setClockIdleLimit(uint64_t micros) {
     idleLimitMicros.store(micros ? micros : kIdleLimitMicros, std::memory_order_relaxed);
 }
 
-void clockWake() {
-    clockInterruptDelivered();
-}
-
 void clockTimerInterrupt(uint64_t idealMicros) {
     InterruptWake& w = interruptWake();
     uint64_t now = clockMicros();
@@ -238,7 +234,7 @@ uint64_t eventMicros() {
     return std::min(a.ideal + since, now);
 }
 
-void clockInterruptDelivered() {
+void clockWake() {
     InterruptWake& w = interruptWake();
     {
         std::lock_guard guard(w.lock);

@@ -62,7 +62,7 @@ void deliverInterrupts() {
         if (irq < 0) break;
     }
     // What the handlers changed is there to see: loops waiting in idle() look again.
-    if (delivered) clockInterruptDelivered();
+    if (delivered) clockWake();
 }
 
 FarVector getVector(int number) {

@@ -17,12 +17,11 @@ int64_t clockCalendarSeconds(uint32_t* microsOfSecond);
 // without it the waits only let time pass.
 void setClockEventPump(void (*pump)());
 
-// Called after interrupt handlers ran: ends the waits in idle() on every thread.
-void clockInterruptDelivered();
 // The timer thread, before it raises IRQ 0 on the real clock: the interrupt's ideal time, from
 // which event times are counted (eventMicros in clock.h).
 void clockTimerInterrupt(uint64_t idealMicros);
-// Ends the waits in idle() without an interrupt (MIDI input that raised none, a host event).
+// Ends the waits in idle() on every thread: after interrupt handlers ran, or for MIDI input that
+// raised none.
 void clockWake();
 // The next idle() on the real clock returns by this machine time at the latest (the input
 // script's next step). Taken by the next wait only.
