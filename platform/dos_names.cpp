@@ -84,7 +84,8 @@ std::string normaliseDosComponent(const std::string& component) {
     return base + "." + name.substr(dot + 1, 3);
 }
 
-std::vector<HostDosName> dosNamesOfFolder(std::vector<std::string> hostNames) {
+std::vector<HostDosName> dosNamesOfFolder(std::vector<std::string> hostNames,
+                                          const std::map<std::string, std::string>& kept) {
     std::sort(hostNames.begin(), hostNames.end());
     std::vector<HostDosName> result;
     result.reserve(hostNames.size());
@@ -95,6 +96,11 @@ std::vector<HostDosName> dosNamesOfFolder(std::vector<std::string> hostNames) {
         bool singleCase = !(hasLower(host) && hasUpper(host));
         if (singleCase && isValidShortName(up) && taken.insert(up).second) dos = up;
         result.push_back({host, dos});
+    }
+    for (HostDosName& entry : result) {
+        auto alias = kept.find(entry.host);
+        if (entry.dos.empty() && alias != kept.end() && taken.insert(alias->second).second)
+            entry.dos = alias->second;
     }
     std::map<std::string, unsigned> nextNumber;
     for (HostDosName& entry : result) {

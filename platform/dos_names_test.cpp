@@ -51,6 +51,20 @@ TEST(DosNames, PlainNamesShowAsThemselvesAndTheOthersGetAliases) {
     EXPECT_EQ(got, expected);
 }
 
+TEST(DosNames, AliasesGivenBeforeAreKeptUnlessAPlainNameTakesThem) {
+    std::map<std::string, std::string> kept = {{"Moonlight Sonata.mid", "MOONLI~1.MID"},
+                                               {"Song.PNO", "SONG~1.PNO"},
+                                               {"gone.txt", "GONE~1.TXT"}};
+    std::vector<std::string> host = {"Moonlight Dance.mid", "Moonlight Sonata.mid", "Song.PNO",
+                                     "SONG~1.PNO"};
+    std::map<std::string, std::string> got;
+    for (const HostDosName& entry : dosNamesOfFolder(host, kept)) got[entry.host] = entry.dos;
+    EXPECT_EQ(got, (std::map<std::string, std::string>{{"Moonlight Dance.mid", "MOONLI~2.MID"},
+                                                       {"Moonlight Sonata.mid", "MOONLI~1.MID"},
+                                                       {"SONG~1.PNO", "SONG~1.PNO"},
+                                                       {"Song.PNO", "SONG~2.PNO"}}));
+}
+
 TEST(DosNames, HundredsOfLongNamesGetUniqueStableAliases) {
     std::vector<std::string> host;
     for (int i = 0; i < 300; ++i) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "platform/dos.h"
@@ -208,6 +209,18 @@ std::string currentHostFolder() {
     return driveRoot();
 }
 
+// The aliases given out so far, by host folder: a file keeps its alias for the life of the
+// process, whatever else is created or removed beside it meanwhile.
+struct GivenAliases {
+    std::mutex lock;
+    std::map<std::string, std::map<std::string, std::string>> byFolder;
+};
+
+GivenAliases& givenAliases() {
+    static GivenAliases aliases;
+    return aliases;
+}
+
 std::vector<HostDosName> listFolder(const std::string& hostFolder) {
     std::vector<std::string> names;
     if (DIR* dir = opendir(hostFolder.c_str())) {
@@ -219,7 +232,14 @@ std::vector<HostDosName> listFolder(const std::string& hostFolder) {
         }
         closedir(dir);
     }
-    return dosNamesOfFolder(std::move(names));
+    GivenAliases& given = givenAliases();
+    std::lock_guard<std::mutex> guard(given.lock);
+    std::map<std::string, std::string>& kept = given.byFolder[hostFolder];
+    std::vector<HostDosName> result = dosNamesOfFolder(std::move(names), kept);
+    kept.clear();
+    for (const HostDosName& entry : result)
+        if (entry.dos != upperCopy(entry.host)) kept.emplace(entry.host, entry.dos);
+    return result;
 }
 
 bool resolveDosPath(const char* dosPath, Resolve mode, std::string& hostPath) {

@@ -102,6 +102,11 @@ TEST_F(Dos, LongAndMixedCaseNamesOpenThroughTheirAliases) {
     EXPECT_EQ(readAll("MIXED.PNO"), "<cannot open>");  // the host name is not its DOS name
     EXPECT_EQ(dosLastError(), 2);
     EXPECT_EQ(dosHostPath("C:\\MOONLI~1.MID"), root_ + "/Moonlight Sonata.mid");
+
+    // A file that sorts before it with the same alias base does not take its alias over.
+    hostFile("Moonlight Dance.mid", "dance");
+    EXPECT_EQ(readAll("MOONLI~1.MID"), "moon");
+    EXPECT_EQ(readAll("MOONLI~2.MID"), "dance");
 }
 
 TEST_F(Dos, NewFilesAreCreatedInUpperCaseAndExistingOnesKeepTheirHostName) {

@@ -2,6 +2,7 @@
 // aliases of the others, and DOS wildcard patterns.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,11 @@ struct HostDosName {
 // lower or all upper); when two such names differ only in case, the first in byte order
 // (the upper-case one) keeps it. Every other name gets an alias: up to six characters of its
 // base, "~N", and up to three of its extension, numbered in the byte order of the host names
-// so that the aliases stay the same while the folder does.
-std::vector<HostDosName> dosNamesOfFolder(std::vector<std::string> hostNames);
+// so that the aliases stay the same while the folder does. A name that already has an alias in
+// kept (host name to alias) keeps it unless a plain name now shows as that alias, so that a
+// file's alias does not change while the program runs when other files come and go beside it.
+std::vector<HostDosName> dosNamesOfFolder(std::vector<std::string> hostNames,
+                                          const std::map<std::string, std::string>& kept = {});
 
 // DOS wildcard matching of a name against a pattern as find first does it: both are taken
 // as an eight-character name and a three-character extension padded with blanks, '*' fills
