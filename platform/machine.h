@@ -61,6 +61,10 @@ void setVector(int number, InterruptHandler handler);
 
 // Calls a previous handler as an interrupt would (for handlers that pass interrupts on).
 void chainInterrupt(const FarVector& vector);
+// Called by a handler whose interrupt leaves nothing new for the program's waiting loops (most
+// of the playback timer's 120 a second): a loop asleep in idle() sleeps on through it instead
+// of waking only to find nothing to do.
+void interruptIsQuiet();
 // int n: calls the vector's service routine with the registers; a null vector does nothing.
 void callInterrupt(int number, Registers& regs);
 // call far: calls a resident driver's entry point with the registers.

@@ -16,6 +16,8 @@ std::mutex& cpuLock() {
 
 // How deeply the calling thread has disabled interrupts (handlers run at depth 1 or more).
 thread_local int disableDepth = 0;
+// Whether the handler now running said its interrupt needs no waiting loop to look again.
+thread_local bool quietInterrupt = false;
 
 struct VectorTable {
     std::mutex lock;
@@ -54,8 +56,9 @@ void deliverInterrupts() {
         int irq = picAcknowledge();
         if (irq >= 0) {
             FarVector vector = getVector(irqVector(irq));
+            quietInterrupt = false;
             if (vector.handler) vector.handler();
-            delivered = true;
+            delivered = delivered || !quietInterrupt;
         }
         disableDepth = 0;
         cpuLock().unlock();
@@ -89,6 +92,10 @@ void chainInterrupt(const FarVector& vector) {
     disableInterrupts();
     if (vector.handler) vector.handler();
     enableInterrupts();
+}
+
+void interruptIsQuiet() {
+    quietInterrupt = true;
 }
 
 void callInterrupt(int number, Registers& regs) {

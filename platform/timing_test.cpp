@@ -153,6 +153,49 @@ TEST(EventTime, CountsFromTheIdealTimeOfTheInterrupt) {
     EXPECT_LE(woken.back(), clockMicros());
 }
 
+// Every tenth interrupt has something for the program; the others say they are quiet.
+void mostlyQuietHandler() {
+    int n = timerCount.load(std::memory_order_relaxed) + 1;
+    timerCount.store(n, std::memory_order_release);
+    chainInterrupt(biosTimer);
+    if (n % 10 != 0) interruptIsQuiet();
+}
+
+// A loop in idle() sleeps through quiet interrupts and wakes at the others.
+TEST(EventTime, IdleSleepsThroughQuietInterrupts) {
+    setClockMode(ClockMode::Real);
+    configureMachine(MachineConfig{});
+    constexpr int kInterrupts = 60;
+    constexpr uint16_t kDivisor = 9944;  // 120 a second
+    timerCount = 0;
+    biosTimer = getVector(8);
+    setVector(8, mostlyQuietHandler);
+    outPort(0x43, 0x36);
+    outPort(0x40, kDivisor & 0xFF);
+    outPort(0x40, kDivisor >> 8);
+    int returns = 0;
+    std::vector<int> loudSeen;
+    const uint64_t giveUp = clockMicros() + 5000000;
+    while (timerCount.load(std::memory_order_acquire) < kInterrupts && clockMicros() < giveUp) {
+        idle();
+        ++returns;
+        int now = timerCount.load(std::memory_order_acquire);
+        if (now % 10 == 0 && (loudSeen.empty() || loudSeen.back() != now)) loudSeen.push_back(now);
+    }
+    {
+        InterruptsDisabled off;
+        outPort(0x43, 0x36);
+        outPort(0x40, 0);
+        outPort(0x40, 0);
+        setVector(8, biosTimer);
+    }
+    setClockMode(ClockMode::Virtual);
+    ASSERT_GE(timerCount.load(), kInterrupts);
+    // Woken by the six loud ones and by the wait's own limit, not by the fifty-four others.
+    EXPECT_LT(returns, kInterrupts / 2);
+    EXPECT_GE(loudSeen.size(), 3u);
+}
+
 // The loopback holds each message until its due time, as the ALSA queue does; an all-notes-off
 // drops the waiting notes of its channel (a stop), and nothing else.
 TEST(TimedLoopback, DeliversAtTheDueTimeAndAStopDropsTheChannelsWaitingNotes) {

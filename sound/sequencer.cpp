@@ -102,6 +102,17 @@ class Sequencer {
                 setTimeSignature(*attributes_->cursorItem());
         }
         s.rawPerMeasure = measureInterrupts();
+        publishNextMeasure();
+    }
+
+    // Where the handler is to wake the loop for the next measure's hook.
+    void publishNextMeasure() {
+        SequencerTiming& s = sequencerTiming;
+        uint32_t next =
+            s.rawPerMeasure == 0
+                ? s.rawCount.load() + 0x7FFFFFFFu
+                : s.baseRawCount + (s.currentMeasure - s.baseMeasure + 1) * s.rawPerMeasure;
+        s.nextMeasureRaw.store(next);
     }
 
     void setTempo(uint16_t tempo) {
@@ -146,6 +157,7 @@ class Sequencer {
             s.baseRawCount = raw;
             s.baseMeasure = measure;
         }
+        publishNextMeasure();
     }
 
     void pollInput() {
@@ -156,12 +168,12 @@ class Sequencer {
 
     int16_t waitFor(uint32_t time) {
         SequencerTiming& s = sequencerTiming;
-        s.waitedTick.store(time, std::memory_order_release);
+        s.waitedTick.store(time);  // sequentially consistent: see the timer's handler
         pollInput();
         for (;;) {
             if (driver_.idleHook != nullptr) driver_.idleHook();
             trackMeasures();
-            if (s.tickCount.load(std::memory_order_acquire) >= time) {
+            if (s.tickCount.load() >= time) {
                 // The events play at the time of the interrupt that made them due, however
                 // late this loop got round to them.
                 if (s.reachedTick.load(std::memory_order_acquire) == time)

@@ -28,6 +28,9 @@ struct SequencerTiming {
     std::atomic<uint32_t> waitedTick{0xFFFFFFFFu};
     std::atomic<uint32_t> reachedTick{0xFFFFFFFFu};
     std::atomic<uint64_t> reachedAt{0};
+    // The raw count at which the next measure starts (written by the loop): the handler wakes
+    // the loop there, and when the waited tick comes, and lets it sleep through the others.
+    std::atomic<uint32_t> nextMeasureRaw{0};
     // Only the loop uses these.
     uint32_t baseRawCount = 0;
     uint32_t baseMeasure = 1;

@@ -16,18 +16,23 @@ void sequencerTimerHandler() {
     uint32_t accumulator = s.accumulator.load(std::memory_order_relaxed) + kMicrosPerInterrupt;
     uint32_t perTick = s.microsPerTick.load(std::memory_order_acquire);
     if (perTick != 0 && accumulator > perTick) {
-        s.tickCount.fetch_add(accumulator / perTick, std::memory_order_release);
+        s.tickCount.fetch_add(accumulator / perTick);
         accumulator %= perTick;
     }
     s.accumulator.store(accumulator, std::memory_order_relaxed);
-    uint32_t waited = s.waitedTick.load(std::memory_order_acquire);
-    if (s.reachedTick.load(std::memory_order_relaxed) != waited &&
-        s.tickCount.load(std::memory_order_relaxed) >= waited) {
+    // Sequentially consistent with the loop's store of the tick it waits for and its look at
+    // the count, so that one of the two always sees the other: the loop never sleeps through
+    // its tick.
+    uint32_t waited = s.waitedTick.load();
+    bool due = s.tickCount.load() >= waited;
+    if (due && s.reachedTick.load(std::memory_order_relaxed) != waited) {
         s.reachedAt.store(platform::eventMicros(), std::memory_order_relaxed);
         s.reachedTick.store(waited, std::memory_order_release);
     }
     platform::chainInterrupt(sequencer_internal::previousTimerVector);
-    s.rawCount.fetch_add(1, std::memory_order_release);
+    uint32_t raw = s.rawCount.fetch_add(1) + 1;
+    bool newMeasure = static_cast<int32_t>(raw - s.nextMeasureRaw.load()) >= 0;
+    if (!due && !newMeasure) platform::interruptIsQuiet();
 }
 
 uint32_t rawInterruptsPerMeasure(uint8_t numerator, uint8_t denominator, uint16_t tempo) {
