@@ -118,6 +118,9 @@ struct InterruptWake {
     uint64_t timerCount = 0;
     uint64_t timerIdeal = 0;
     uint64_t timerRaised = 0;
+    // The main thread sleeps in the window's wait, which clockWake ends with the window's wake.
+    WindowWait window;
+    bool inWindowWait = false;
 };
 
 // Where this thread's event times are counted from: an interrupt's ideal time, and what stands
@@ -161,8 +164,18 @@ std::atomic<uint64_t> wakeDeadline{UINT64_MAX};
 void waitForInterrupt(std::chrono::microseconds atMost) {
     InterruptWake& w = interruptWake();
     std::unique_lock guard(w.lock);
-    if (atMost.count() > 0)
+    if (atMost.count() > 0 && w.count == seenInterrupts && w.window.wait != nullptr &&
+        std::this_thread::get_id() == kMainThread) {
+        // The window's events wake this wait as well as the interrupts do.
+        void (*wait)(int) = w.window.wait;
+        w.inWindowWait = true;
+        guard.unlock();
+        wait(static_cast<int>((atMost.count() + 999) / 1000));
+        guard.lock();
+        w.inWindowWait = false;
+    } else if (atMost.count() > 0) {
         w.delivered.wait_for(guard, atMost, [&w] { return w.count != seenInterrupts; });
+    }
     seenInterrupts = w.count;
 }
 
@@ -236,11 +249,20 @@ uint64_t eventMicros() {
 
 void clockWake() {
     InterruptWake& w = interruptWake();
+    void (*wakeWindow)() = nullptr;
     {
         std::lock_guard guard(w.lock);
         ++w.count;
+        if (w.inWindowWait) wakeWindow = w.window.wake;
     }
     w.delivered.notify_all();
+    if (wakeWindow != nullptr) wakeWindow();
+}
+
+void setClockWindowWait(const WindowWait& hooks) {
+    InterruptWake& w = interruptWake();
+    std::lock_guard guard(w.lock);
+    w.window = hooks;
 }
 
 Steady::time_point realTimePointAt(uint64_t micros) {

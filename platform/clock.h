@@ -42,9 +42,10 @@ uint32_t biosTicks();
 void delayMs(unsigned ms);
 // Called by polling loops that found nothing to do: on the real clock it sleeps until the next
 // interrupt is delivered (the timer's, a card's), MIDI input arrives or the input script's next
-// step is due, at most 50 ms (10 ms while a window's events are polled), and returns at once
-// when an interrupt came since this thread's last idle(); on the virtual clock it advances time
-// by one millisecond. Either way it pumps events afterwards.
+// step is due or, on the main thread, the window has an event, at most 50 ms (10 ms while a
+// window's events can only be polled), and returns at once when an interrupt came since this
+// thread's last idle(); on the virtual clock it advances time by one millisecond. Either way it
+// pumps events afterwards.
 void idle();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/host/clock_internal.h"
 #include "platform/host/surface_state.h"
@@ -37,7 +38,40 @@ uint64_t spreadBits(uint8_t bits) {
     return table[bits];
 }
 
+// The event that ends the window's wait from another thread; the pump passes it over.
+Uint32 wakeEventType = static_cast<Uint32>(-1);
+
+void waitForWindowEvent(int ms) {
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void wakeWindowWait() {
+    SDL_Event event{};
+    event.type = wakeEventType;
+    SDL_PushEvent(&event);
+}
+
+// Only drivers that sleep on the display's connection until an event or a wake-up comes;
+// SDL's others (and its wait while no window is shown) look every millisecond, and then the
+// plain wait with a 10 ms limit costs less.
+bool driverWaitsForEvents() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
 }  // namespace
+
+void WindowDisplay::chooseWait() {
+    if (!hidden_ && waitsForEvents_) {
+        setClockIdleLimit(0);
+        setClockWindowWait({waitForWindowEvent, wakeWindowWait});
+    } else {
+        setClockWindowWait({});
+        // The window's events are polled, so waiting loops look at least every 10 ms.
+        setClockIdleLimit(10000);
+    }
+}
 
 std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
     // The machine layer has its own SIGINT and SIGTERM handlers.
@@ -69,12 +103,14 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
     SDL_ShowCursor(SDL_ENABLE);
     SDL_StartTextInput();
     display->refresh(true);
-    // The window's events are polled, so waiting loops look at least every 10 ms.
-    setClockIdleLimit(10000);
+    if (wakeEventType == static_cast<Uint32>(-1)) wakeEventType = SDL_RegisterEvents(1);
+    display->waitsForEvents_ = driverWaitsForEvents() && wakeEventType != static_cast<Uint32>(-1);
+    display->chooseWait();
     return display;
 }
 
 WindowDisplay::~WindowDisplay() {
+    setClockWindowWait({});
     setClockIdleLimit(0);
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -160,6 +196,7 @@ SDL_Texture* WindowDisplay::sharpPicture() {
 void WindowDisplay::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
+    chooseWait();
     if (hidden) {
         SDL_HideWindow(window_);
     } else {

@@ -29,6 +29,15 @@ void clockWakeBy(uint64_t micros);
 // The longest idle() sleeps on the real clock with nothing to wake it (0: the default, 50 ms);
 // a window whose events are polled sets a short one.
 void setClockIdleLimit(uint64_t micros);
+// A shown window that can sleep until its own next event: idle() on the main thread waits there
+// (at most ms milliseconds), and clockWake() from another thread calls wake to end that wait,
+// so that keys, the mouse and the window wake the waiting loops as interrupts do, without
+// polling. Null hooks: the plain wait again.
+struct WindowWait {
+    void (*wait)(int ms) = nullptr;
+    void (*wake)() = nullptr;
+};
+void setClockWindowWait(const WindowWait& hooks);
 // Real clock: the steady-clock moment of a machine time, for sleeping to an absolute deadline.
 std::chrono::steady_clock::time_point realTimePointAt(uint64_t micros);
 

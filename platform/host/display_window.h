@@ -43,6 +43,9 @@ class WindowDisplay {
     int sharpW_ = 0;
     int sharpH_ = 0;
     bool hidden_ = false;
+    bool waitsForEvents_ = false;  // the driver can sleep until the window's next event
+    // The clock's waits: on the window's events while it is shown and can, else polled.
+    void chooseWait();
     bool stale_ = true;  // must be drawn whatever the versions say
     uint32_t shownPage_ = ~0u;
     uint32_t shownVersion_ = 0;
