@@ -107,23 +107,37 @@ void stampingHandler() {
     chainInterrupt(biosTimer);
 }
 
+// The timer at 120 interrupts a second with the handler, and back to the BIOS's.
+constexpr uint16_t kDivisor = 9944;
+
+void startTimer(InterruptHandler handler) {
+    biosTimer = getVector(8);
+    setVector(8, handler);
+    outPort(0x43, 0x36);
+    outPort(0x40, kDivisor & 0xFF);
+    outPort(0x40, kDivisor >> 8);
+}
+
+void stopTimer() {
+    InterruptsDisabled off;
+    outPort(0x43, 0x36);
+    outPort(0x40, 0);
+    outPort(0x40, 0);
+    setVector(8, biosTimer);
+}
+
 // On the real clock an event made inside the timer's handler, or by the thread the interrupt
 // woke, is stamped from the interrupt's ideal time: never before it, never after the present.
 TEST(EventTime, CountsFromTheIdealTimeOfTheInterrupt) {
     setClockMode(ClockMode::Real);
     configureMachine(MachineConfig{});
     constexpr int kInterrupts = 24;
-    constexpr uint16_t kDivisor = 9944;
     handlerStamps.clear();
     handlerNows.clear();
     handlerStamps.reserve(kInterrupts);
     handlerNows.reserve(kInterrupts);
     timerCount = 0;
-    biosTimer = getVector(8);
-    setVector(8, stampingHandler);
-    outPort(0x43, 0x36);
-    outPort(0x40, kDivisor & 0xFF);
-    outPort(0x40, kDivisor >> 8);
+    startTimer(stampingHandler);
     const uint64_t start = timerScheduleStartMicros();
     std::vector<uint64_t> woken;
     int seen = 0;
@@ -134,13 +148,7 @@ TEST(EventTime, CountsFromTheIdealTimeOfTheInterrupt) {
         if (now != seen) woken.push_back(eventMicros());
         seen = now;
     }
-    {
-        InterruptsDisabled off;
-        outPort(0x43, 0x36);
-        outPort(0x40, 0);
-        outPort(0x40, 0);
-        setVector(8, biosTimer);
-    }
+    stopTimer();
     setClockMode(ClockMode::Virtual);
     ASSERT_GE(handlerStamps.size(), static_cast<size_t>(kInterrupts));
     for (int i = 0; i < kInterrupts; ++i) {
@@ -166,13 +174,8 @@ TEST(EventTime, IdleSleepsThroughQuietInterrupts) {
     setClockMode(ClockMode::Real);
     configureMachine(MachineConfig{});
     constexpr int kInterrupts = 60;
-    constexpr uint16_t kDivisor = 9944;  // 120 a second
     timerCount = 0;
-    biosTimer = getVector(8);
-    setVector(8, mostlyQuietHandler);
-    outPort(0x43, 0x36);
-    outPort(0x40, kDivisor & 0xFF);
-    outPort(0x40, kDivisor >> 8);
+    startTimer(mostlyQuietHandler);
     int returns = 0;
     std::vector<int> loudSeen;
     const uint64_t giveUp = clockMicros() + 5000000;
@@ -182,13 +185,7 @@ TEST(EventTime, IdleSleepsThroughQuietInterrupts) {
         int now = timerCount.load(std::memory_order_acquire);
         if (now % 10 == 0 && (loudSeen.empty() || loudSeen.back() != now)) loudSeen.push_back(now);
     }
-    {
-        InterruptsDisabled off;
-        outPort(0x43, 0x36);
-        outPort(0x40, 0);
-        outPort(0x40, 0);
-        setVector(8, biosTimer);
-    }
+    stopTimer();
     setClockMode(ClockMode::Virtual);
     ASSERT_GE(timerCount.load(), kInterrupts);
     // Woken by the six loud ones and by the wait's own limit, not by the fifty-four others.
