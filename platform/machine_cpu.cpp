@@ -2,6 +2,7 @@
 #include <array>
 #include <mutex>
 
+#include "platform/host/audio/mixer.h"
 #include "platform/host/clock_internal.h"
 #include "platform/host/machine_internal.h"
 #include "platform/machine.h"
@@ -31,14 +32,20 @@ VectorTable& vectorTable() {
 
 }  // namespace
 
+// What the program writes to the sound hardware with interrupts disabled is one moment of
+// machine time: on the machine a few port writes take no time worth hearing.
 void disableInterrupts() {
     ensureMachine();
-    if (disableDepth++ == 0) cpuLock().lock();
+    if (disableDepth++ == 0) {
+        cpuLock().lock();
+        holdMixerMoment();
+    }
 }
 
 void enableInterrupts() {
     if (disableDepth == 0) return;
     if (--disableDepth == 0) {
+        releaseMixerMoment();
         cpuLock().unlock();
         deliverInterrupts();
     }

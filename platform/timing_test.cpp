@@ -81,6 +81,40 @@ TEST(TimedMixer, AChangeStartsAtTheSampleOfItsMachineTime) {
     }
 }
 
+// What the program writes with interrupts disabled is one moment, however long it took: on the
+// real clock, a second change 2 ms later in the same block lands at the sample of the first
+// (a long latency, so that the first is not rendered before the second comes).
+TEST(TimedMixer, ChangesMadeWithInterruptsDisabledShareTheMomentOfTheFirst) {
+    ScratchFolder scratch("timed-mixer-moment");
+    ASSERT_TRUE(scratch.ok());
+    const std::string wav = scratch.path() + "/moment.wav";
+    setClockMode(ClockMode::Real);
+    setAudioLatencyMs(300);
+    MachineConfig config;
+    config.audio = "wav:" + wav;
+    configureMachine(config);
+    StepSource source;
+    mixerAddSource(&source);
+    SourceChange quiet, loud;
+    quiet.bytes[0] = 30;
+    loud.bytes[0] = 60;
+    {
+        InterruptsDisabled off;
+        source.change(quiet);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        source.change(loud);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    configureMachine(MachineConfig{});
+    mixerRemoveSource(&source);
+    setAudioLatencyMs(kDefaultAudioLatencyMs);
+    setClockMode(ClockMode::Virtual);
+    const std::vector<int16_t> left = leftChannel(wav);
+    const long first = firstSound(left);
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(left[static_cast<size_t>(first)], 0.6 * 32767, 1);
+}
+
 // Without a sink there is nothing to render at a time: the change holds at once.
 TEST(TimedMixer, WithoutASinkAChangeAppliesAtOnce) {
     setClockMode(ClockMode::Virtual);

@@ -23,6 +23,9 @@ void speakerOn(int hertz) {
 }
 
 void pcSpeakerSendMidi(int16_t status, int16_t key, int16_t velocity) {
+    // Channel 2 is programmed through the timer's shared command port, so nothing may come
+    // between the writes; the note is then heard as one change.
+    platform::InterruptsDisabled off;
     int type = statusKind(status);
     if (type == kNoteOn && velocity > 0) {
         speakerOff();
@@ -33,6 +36,7 @@ void pcSpeakerSendMidi(int16_t status, int16_t key, int16_t velocity) {
 }
 
 void pcSpeakerSilence() {
+    platform::InterruptsDisabled off;
     speakerOff();
 }
 

@@ -106,6 +106,8 @@ NoteSender throughFmPorts() {
                                 {0x83, 0x0F}, {0xC0, 0x01}, {0xE0, 0x00}, {0xE3, 0x00}};
     for (const auto& r : setup) fmRegister(r[0], r[1]);
     return [](bool on, uint8_t) {
+        // As a DOS program writes the chip: index and data pairs with interrupts disabled.
+        platform::InterruptsDisabled off;
         fmRegister(0xA0, 0x44);  // about 440 Hz with block 4
         fmRegister(0xB0, static_cast<uint8_t>((on ? 0x20 : 0x00) | (4 << 2) | 0x01));
     };

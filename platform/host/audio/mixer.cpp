@@ -127,8 +127,9 @@ void wavThreadLoop() {
     }
 }
 
-// The moment held by the MixerChange open on this thread.
+// The moment held on this thread: taken by the first change while held.
 thread_local int heldDepth = 0;
+thread_local bool heldTaken = false;
 thread_local uint64_t heldDue = 0;
 
 uint64_t dueNow() {
@@ -138,6 +139,10 @@ uint64_t dueNow() {
 }  // namespace
 
 void AudioSource::change(SourceChange change) {
+    if (heldDepth > 0 && !heldTaken) {
+        heldDue = dueNow();
+        heldTaken = true;
+    }
     change.due = heldDepth > 0 ? heldDue : dueNow();
     Mixer& m = mixer();
     std::lock_guard writers(writers_);
@@ -186,12 +191,12 @@ void mixerRemoveSource(AudioSource* source) {
     std::erase(m.sources, source);
 }
 
-MixerChange::MixerChange() {
-    if (heldDepth++ == 0) heldDue = dueNow();
+void holdMixerMoment() {
+    if (heldDepth++ == 0) heldTaken = false;
 }
 
-MixerChange::~MixerChange() {
-    --heldDepth;
+void releaseMixerMoment() {
+    if (heldDepth > 0) --heldDepth;
 }
 
 void setAudioLatencyMs(int ms) {

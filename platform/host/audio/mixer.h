@@ -64,12 +64,17 @@ class AudioSource {
 void mixerAddSource(AudioSource* source);
 void mixerRemoveSource(AudioSource* source);
 
-// The changes queued on this thread while one is held are heard at the same moment (the writes
-// of one FM note, for example). Holds no lock.
+// The changes queued on this thread while a moment is held are heard at the same moment, the
+// time of the first of them (the writes of one FM note, for example; and all that the program
+// writes with interrupts disabled, as a few port writes take no time on the machine). Holds no
+// lock; holds nest.
+void holdMixerMoment();
+void releaseMixerMoment();
+
 class MixerChange {
   public:
-    MixerChange();
-    ~MixerChange();
+    MixerChange() { holdMixerMoment(); }
+    ~MixerChange() { releaseMixerMoment(); }
     MixerChange(const MixerChange&) = delete;
     MixerChange& operator=(const MixerChange&) = delete;
 };
