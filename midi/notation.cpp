@@ -96,7 +96,16 @@ class Notator {
     bool addPiece(const PlayEvent& event) {
         int type = durationTypeOf(event.delta);
         if (song_.entryColumn.hasPitch(clef_, event.data1)) return true;  // once per column
-        if (!song_.entryColumn.addNote(clef_, event.data1, type, kNoChord)) return false;
+        // A key is spelled with the rest of the measure when it ends (in the key the measure
+        // has then, with its chords); until then only pitch and length count.
+        if (event.data1 < kRestPitch) {
+            Note note;
+            note.pitch = event.data1;
+            note.duration = static_cast<int16_t>(type);
+            if (!song_.entryColumn.addPreparedNote(clef_, note)) return false;
+        } else if (!song_.entryColumn.addNote(clef_, event.data1, type, kNoChord)) {
+            return false;
+        }
         if (event.status == kPieceTied) song_.entryColumn.selectedNote(clef_)->setTie(true);
         return true;
     }
