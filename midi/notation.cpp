@@ -151,8 +151,7 @@ class Notator {
         work_->key = measure.key;
         work_->timeNumerator = measure.timeNumerator;
         work_->timeDenominator = measure.timeDenominator;
-        beats_.clear();
-        denominators_.clear();
+        placed_.clear();
         // Made now, so that finishing the measure needs no memory.
         if (closing_.count == 0 && needsClosingColumn(measure, clef_))
             return insertOwnedAfterCursor(closing_, farNew<Column>());
@@ -175,10 +174,18 @@ class Notator {
             measure.takeColumns(*work_);
         } else {
             // Each at its beat as it was when placed, under the time signature of that moment.
-            for (std::size_t i = 0; i < beats_.size();) {
+            beats_.clear();
+            for (const Placed& placed : placed_) {
+                beats_.push_back(Rational(static_cast<int64_t>(placed.denominator) *
+                                              static_cast<int64_t>(placed.ticks),
+                                          480) +
+                                 Rational(1));
+            }
+            for (std::size_t i = 0; i < placed_.size();) {
+                const int16_t denominator = placed_[i].denominator;
                 std::size_t j = i;
-                while (j < beats_.size() && denominators_[j] == denominators_[i]) ++j;
-                measure.timeDenominator = denominators_[i];
+                while (j < placed_.size() && placed_[j].denominator == denominator) ++j;
+                measure.timeDenominator = denominator;
                 measure.takeColumnsAtBeats(*work_, &beats_[i], static_cast<int32_t>(j - i));
                 i = j;
             }
@@ -192,26 +199,28 @@ class Notator {
 
     // The work measure takes the column's notes (the column is left without them).
     bool place(Column& column, uint64_t at) {
-        Rational beat =
-            Rational(static_cast<int64_t>(work_->timeDenominator) * static_cast<int64_t>(at - m_),
-                     480) +
-            Rational(1);
         work_->columns.toLast();
         if (!work_->insertColumn(std::move(column))) return false;
-        beats_.push_back(beat);
-        denominators_.push_back(work_->timeDenominator);
+        placed_.push_back({at - m_, work_->timeDenominator});
         return true;
     }
+
+    // Where a column of the work measure starts: ticks into the measure, and the time
+    // signature's denominator then.
+    struct Placed {
+        uint64_t ticks;
+        int16_t denominator;
+    };
 
     Song& song_;
     int clef_;
     Measure* work_ = nullptr;
     Measure* savedOwner_ = nullptr;
-    FarListOf<Column> closing_;          // a closing empty column kept ready for the song's measure
-    std::vector<Rational> beats_;        // of the work measure's columns
-    std::vector<int16_t> denominators_;  // the time signature's when each was placed
-    uint64_t d_ = 0;                     // start of the column being composed
-    uint64_t m_ = 0;                     // start of the measure
+    FarListOf<Column> closing_;   // a closing empty column kept ready for the song's measure
+    std::vector<Placed> placed_;  // one for each column of the work measure
+    std::vector<Rational> beats_;
+    uint64_t d_ = 0;  // start of the column being composed
+    uint64_t m_ = 0;  // start of the measure
 };
 
 }  // namespace
