@@ -259,10 +259,16 @@ TEST_F(Notation, AClefThatStopsLeavesTheMeasuresItDidNotFinishAsTheyWere) {
                 const Measure& measure = *song->gotoMeasure(m);
                 const std::string bass = clefText(measure, kBass);
                 EXPECT_EQ(clefText(measure, kTreble), treble) << way << " " << limit << " " << m;
-                if (bass == "43:7 45:7" && finished == m)
+                if (bass == "43:7 45:7" && finished == m) {
                     ++finished;
-                else
+                    // The halves share the columns of the treble's first and third beats.
+                    Measure& written = *song->gotoMeasure(m);
+                    ASSERT_EQ(written.columns.count, 5);
+                    EXPECT_EQ(pitchesOf(*written.columns.itemAt(0), kBass), std::vector<int>{43});
+                    EXPECT_EQ(pitchesOf(*written.columns.itemAt(2), kBass), std::vector<int>{45});
+                } else {
                     EXPECT_EQ(bass, "48:9") << way << " " << limit << " measure " << m;
+                }
             }
             EXPECT_EQ(song->measureBuffer.count, 0);
             EXPECT_EQ(result, stopped ? 1 : 0) << way << " " << limit;
