@@ -60,7 +60,11 @@ int FarList::insertFirst(void* item) {
 }
 
 void FarList::removeCursor() {
-    if (cursor == nullptr) return;
+    platform::farFree(unlinkCursor());
+}
+
+FarListNode* FarList::unlinkCursor() {
+    if (cursor == nullptr) return nullptr;
     FarListNode* node = cursor;
     if (node->next == node) {
         first = cursor = nullptr;
@@ -70,8 +74,20 @@ void FarList::removeCursor() {
         if (first == node) first = node->next;
         cursor = node->next;
     }
-    platform::farFree(node);
     --count;
+    return node;
+}
+
+void FarList::linkBefore(FarListNode* where, FarListNode* node) {
+    if (first == nullptr) {
+        node->prev = node->next = node;
+        first = node;
+    } else {
+        linkAfter(where != nullptr ? where->prev : first->prev, node);
+        if (where == first) first = node;
+    }
+    cursor = node;
+    ++count;
 }
 
 void FarList::clearList() {

@@ -53,6 +53,12 @@ struct FarList {
     void removeCursor();
     // Removes every node; the items stay with their owners.
     void clearList();
+    // Moving a node from one list to another without allocating, so that it cannot fail:
+    // unlinkCursor takes the cursor's node out (the cursor and first move on as removeCursor
+    // does; null on an empty list); linkBefore puts such a node before the given node (at the
+    // front when that is first, at the end when it is null), and it becomes the cursor.
+    FarListNode* unlinkCursor();
+    void linkBefore(FarListNode* where, FarListNode* node);
 
     void* cursorItem() const { return cursor != nullptr ? cursor->item : nullptr; }
     void* firstItem() const { return first != nullptr ? first->item : nullptr; }

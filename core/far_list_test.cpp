@@ -78,6 +78,43 @@ TEST(FarList, FailedAllocationLeavesListUnchangedAndRaisesFlag) {
     list.clearList();
 }
 
+TEST(FarList, NodesMoveBetweenListsWithoutAllocating) {
+    char a = 'a', b = 'b', c = 'c', x = 'x', y = 'y';
+    FarList from, to;
+    for (char* item : {&a, &b, &c}) from.insertAfterCursor(item);
+    to.insertAfterCursor(&x);
+    to.insertAfterCursor(&y);
+    std::size_t budget = platform::farHeapBudget();
+    platform::setFarHeapBudget(budget - platform::farCoreLeft());  // nothing left
+    farAllocFailed = 0;
+    from.toFirst();
+    FarListNode* node = from.unlinkCursor();  // a, the first: first and cursor move on
+    EXPECT_EQ(order(from), "bc");
+    EXPECT_EQ(from.cursorItem(), &b);
+    to.linkBefore(to.first, node);  // before first: a new first
+    EXPECT_EQ(order(to), "axy");
+    EXPECT_EQ(to.cursorItem(), &a);
+    from.toLast();
+    to.linkBefore(to.first->prev, from.unlinkCursor());  // c before the last
+    EXPECT_EQ(from.cursorItem(), &b);                    // wrapped round to first
+    to.linkBefore(nullptr, from.unlinkCursor());         // b at the end
+    EXPECT_EQ(order(to), "axcyb");
+    EXPECT_EQ(to.first->prev->item, &b);
+    EXPECT_EQ(to.first->prev->next, to.first);
+    EXPECT_EQ(from.count, 0);
+    EXPECT_EQ(from.first, nullptr);
+    EXPECT_EQ(from.unlinkCursor(), nullptr);
+    from.linkBefore(nullptr, to.unlinkCursor());  // into an empty list
+    EXPECT_EQ(order(from), "b");
+    EXPECT_EQ(from.first->next, from.first);
+    EXPECT_EQ(order(to), "axcy");
+    EXPECT_EQ(to.cursorItem(), &a);  // b was last: the cursor wraps to first
+    platform::setFarHeapBudget(budget);
+    EXPECT_EQ(farAllocFailed, 0);
+    from.clearList();
+    to.clearList();
+}
+
 TEST(FarList, TypedListWalksAndIndexes) {
     int values[4] = {10, 20, 30, 40};
     FarListOf<int> list;

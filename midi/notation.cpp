@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "midi/quantize.h"
 #include "song/codes.h"
@@ -23,50 +24,42 @@ int durationTicks(int type) {
     return static_cast<int>(length.num * 480 / length.den);
 }
 
-// The measure being written: a copy of the song's current measure without this clef's notes,
-// in the measure buffer. It ends with an empty column, as every measure does, before which
-// new columns go.
-Measure* startWorkMeasure(Song& song, int clef) {
-    song.emptyBuffer();
-    if (!song.copyToBuffer(*song.currentMeasure())) return nullptr;
-    Measure* work = song.measureBuffer.cursorItem();
-    work->clearClef(clef);
-    work->columns.toLast();
-    if (work->columns.count == 0 || !work->columns.cursorItem()->isEmpty()) {
-        Column empty;
-        if (!work->insertColumn(empty)) return nullptr;
+// Whether the measure, once the clef's notes are gone from it, would end with a column that is
+// not empty (or have none), so that it needs a closing empty column.
+bool needsClosingColumn(const Measure& measure, int clef) {
+    const int other = clef == kTreble ? kBass : kTreble;
+    FarListNode* node = measure.columns.first != nullptr ? measure.columns.first->prev : nullptr;
+    for (int32_t n = measure.columns.count; n > 0; --n, node = node->prev) {
+        auto* column = static_cast<const Column*>(node->item);
+        if (column->hasNotes(clef) && !column->hasNotes(other)) continue;  // it goes
+        return column->hasNotes(other);
     }
-    return work;
+    return true;
 }
 
-// Puts the work measure in the song's place of the current measure; the song's old measure
-// goes to the buffer, which is emptied.
-void finishWorkMeasure(Song& song, Measure* work, int clef) {
-    Measure* old = song.currentMeasure();
-    work->barType = old->barType;
-    song.measures.cursor->item = work;
-    song.measureBuffer.cursor->item = old;
-    song.emptyBuffer();
-    work->dirty = 1;
-    respellMeasure(*work, clef);
-}
-
+// Writes a clef into the song's measures. The measure being written is built apart, in the
+// measure buffer: this clef's new columns, each with the beat where it goes. The song's measure
+// stays as it was until its end is reached; then it loses its old notes of this clef and takes
+// the new columns, merged with its columns at the same beats, by moving them, which cannot
+// fail half-way.
 class Notator {
   public:
     Notator(Song& song, int clef) : song_(song), clef_(clef) {}
 
     bool start() {
-        work_ = startWorkMeasure(song_, clef_);
-        appendOnly_ = work_ != nullptr && work_->columns.count == 1;
         savedOwner_ = song_.entryColumn.measure;
         song_.entryColumn.empty();
+        song_.emptyBuffer();
+        if (!insertOwnedAfterCursor(song_.measureBuffer, farNew<Measure>())) return false;
+        work_ = song_.measureBuffer.cursorItem();
         song_.entryColumn.measure = work_;
-        return work_ != nullptr;
+        return beginMeasure();
     }
 
     void finish() {
         song_.entryColumn.empty();
         song_.entryColumn.measure = savedOwner_;
+        deleteAllItems(closing_);
         song_.emptyBuffer();
     }
 
@@ -103,7 +96,16 @@ class Notator {
     bool addPiece(const PlayEvent& event) {
         int type = durationTypeOf(event.delta);
         if (song_.entryColumn.hasPitch(clef_, event.data1)) return true;  // once per column
-        if (!song_.entryColumn.addNote(clef_, event.data1, type, kNoChord)) return false;
+        // A key is spelled with the rest of the measure when it ends (in the key the measure
+        // has then, with its chords); until then only pitch and length count.
+        if (event.data1 < kRestPitch) {
+            Note note;
+            note.pitch = event.data1;
+            note.duration = static_cast<int16_t>(type);
+            if (!song_.entryColumn.addPreparedNote(clef_, note)) return false;
+        } else if (!song_.entryColumn.addNote(clef_, event.data1, type, kNoChord)) {
+            return false;
+        }
         if (event.status == kPieceTied) song_.entryColumn.selectedNote(clef_)->setTie(true);
         return true;
     }
@@ -127,8 +129,7 @@ class Notator {
 
     // Ends the measure; false when the notation stops (song full or memory short).
     bool endMeasure(int& measureNumber) {
-        finishWorkMeasure(song_, work_, clef_);
-        work_ = nullptr;
+        finishMeasure();
         if (song_.measures.cursorIsLast()) {
             Measure* last = song_.currentMeasure();
             if (!song_.appendMeasureAfter()) return false;
@@ -137,38 +138,89 @@ class Notator {
         } else {
             song_.measures.toNext();
         }
-        work_ = startWorkMeasure(song_, clef_);
-        if (work_ == nullptr) return false;
-        appendOnly_ = work_->columns.count == 1;
-        song_.entryColumn.measure = work_;
+        if (!beginMeasure()) return false;
         showStatus(clef_, "Notating Measure...", ++measureNumber);
         m_ = d_;
         return true;
     }
 
   private:
-    // The measure takes the column's notes (the column is left without them).
-    bool place(Column& column, uint64_t at) {
-        if (appendOnly_) {
-            // Only this clef's columns, placed in time order: each goes before the measure's
-            // closing empty column, where the beat search would put it.
-            work_->columns.toLast();
-            return work_->insertColumnBefore(std::move(column)) != 0;
-        }
-        Rational beat =
-            Rational(static_cast<int64_t>(work_->timeDenominator) * static_cast<int64_t>(at - m_),
-                     480) +
-            Rational(1);
-        return work_->insertColumnAtBeat(std::move(column), beat) != 0;
+    // The work measure starts empty with the signature of the song's current measure.
+    bool beginMeasure() {
+        const Measure& measure = *song_.currentMeasure();
+        work_->key = measure.key;
+        work_->timeNumerator = measure.timeNumerator;
+        work_->timeDenominator = measure.timeDenominator;
+        placed_.clear();
+        // Made now, so that finishing the measure needs no memory.
+        if (closing_.count == 0 && needsClosingColumn(measure, clef_))
+            return insertOwnedAfterCursor(closing_, farNew<Column>());
+        return true;
     }
+
+    // The song's measure takes the new columns and the signature, and is spelled again.
+    void finishMeasure() {
+        Measure& measure = *song_.currentMeasure();
+        measure.clearClef(clef_);
+        measure.columns.toLast();
+        if (measure.columns.count == 0 || !measure.columns.cursorItem()->isEmpty()) {
+            closing_.toFirst();
+            closing_.cursorItem()->measure = &measure;
+            measure.columns.linkBefore(nullptr, closing_.unlinkCursor());
+        }
+        if (measure.columns.count == 1) {
+            // Nothing else there: the columns, in time order, go before the closing column,
+            // where the beat search would put them.
+            measure.takeColumns(*work_);
+        } else {
+            // Each at its beat as it was when placed, under the time signature of that moment.
+            beats_.clear();
+            for (const Placed& placed : placed_) {
+                beats_.push_back(Rational(static_cast<int64_t>(placed.denominator) *
+                                              static_cast<int64_t>(placed.ticks),
+                                          480) +
+                                 Rational(1));
+            }
+            for (std::size_t i = 0; i < placed_.size();) {
+                const int16_t denominator = placed_[i].denominator;
+                std::size_t j = i;
+                while (j < placed_.size() && placed_[j].denominator == denominator) ++j;
+                measure.timeDenominator = denominator;
+                measure.takeColumnsAtBeats(*work_, &beats_[i], static_cast<int32_t>(j - i));
+                i = j;
+            }
+        }
+        measure.key = work_->key;
+        measure.timeNumerator = work_->timeNumerator;
+        measure.timeDenominator = work_->timeDenominator;
+        measure.dirty = 1;
+        respellMeasure(measure, clef_);
+    }
+
+    // The work measure takes the column's notes (the column is left without them).
+    bool place(Column& column, uint64_t at) {
+        work_->columns.toLast();
+        if (!work_->insertColumn(std::move(column))) return false;
+        placed_.push_back({at - m_, work_->timeDenominator});
+        return true;
+    }
+
+    // Where a column of the work measure starts: ticks into the measure, and the time
+    // signature's denominator then.
+    struct Placed {
+        uint64_t ticks;
+        int16_t denominator;
+    };
 
     Song& song_;
     int clef_;
     Measure* work_ = nullptr;
     Measure* savedOwner_ = nullptr;
-    bool appendOnly_ = false;  // the measure holds nothing but its closing empty column
-    uint64_t d_ = 0;           // start of the column being composed
-    uint64_t m_ = 0;           // start of the measure
+    FarListOf<Column> closing_;   // a closing empty column kept ready for the song's measure
+    std::vector<Placed> placed_;  // one for each column of the work measure
+    std::vector<Rational> beats_;
+    uint64_t d_ = 0;  // start of the column being composed
+    uint64_t m_ = 0;  // start of the measure
 };
 
 }  // namespace

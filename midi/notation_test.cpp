@@ -201,4 +201,82 @@ TEST_F(Notation, TimeSignatureMarksSetTheMeasureAndItsLength) {
     EXPECT_EQ(notateEvents(*song, none, kBass, 16, 16, false), 1);
 }
 
+// Measures of treble quarters 72 74 76 77 over a bass whole note 48.
+void fillTwoClefs(Song& song, int measures) {
+    for (int m = 0; m < measures; ++m) {
+        if (m > 0) song.appendMeasureAfter();
+        Measure& measure = *song.currentMeasure();
+        int beat = 1;
+        for (int pitch : {72, 74, 76, 77}) {
+            Column column;
+            column.addNote(kTreble, pitch, kQuarterNote, kNoChord);
+            if (beat == 1) column.addNote(kBass, 48, kWholeNote, kNoChord);
+            measure.insertColumnAtBeat(column, Rational(beat++));
+        }
+    }
+    song.gotoMeasure(0);
+}
+
+int interruptAfter = -1;  // checks left before the notation is interrupted; -1 never
+bool countdown() {
+    return interruptAfter >= 0 && interruptAfter-- == 0;
+}
+
+TEST_F(Notation, AClefThatStopsLeavesTheMeasuresItDidNotFinishAsTheyWere) {
+    // Two bass halves a measure, written over three measures that hold both clefs.
+    const std::vector<Raw> halves = {{0, 0x90, 43, 100},
+                                     {240, 0x80, 43},
+                                     {0, 0x90, 45, 100},
+                                     {240, 0x80, 45},
+                                     {0, MeasureEndMark}};
+    std::vector<Raw> raws;
+    for (int m = 0; m < 3; ++m) raws.insert(raws.end(), halves.begin(), halves.end());
+    const std::string treble = "72:5 74:5 76:5 77:5";
+    // Stopped by the user after each number of checks, or by memory running out after each
+    // number of bytes; finished measures come first, the others keep their notes.
+    bool stoppedHalfWay = false;
+    for (int way = 0; way < 2; ++way) {
+        for (int limit = 0; limit < 60; ++limit) {
+            song->newSong();
+            fillTwoClefs(*song, 3);
+            freeEvents(events);
+            fill(events, raws);
+            const std::size_t budget = platform::farHeapBudget();
+            if (way == 0) {
+                interruptAfter = limit;
+                notationInterrupted = countdown;
+            } else {
+                leaveFarBytes(static_cast<std::size_t>(limit) * 48);
+            }
+            const int result = notateEvents(*song, events, kBass, 16, 16, true);
+            notationInterrupted = nullptr;
+            platform::setFarHeapBudget(budget);
+            const bool stopped = way == 0 ? interruptAfter == -1 : farAllocFailed != 0;
+            interruptAfter = -1;
+            farAllocFailed = 0;
+            int finished = 0;
+            for (int m = 0; m < 3; ++m) {
+                const Measure& measure = *song->gotoMeasure(m);
+                const std::string bass = clefText(measure, kBass);
+                EXPECT_EQ(clefText(measure, kTreble), treble) << way << " " << limit << " " << m;
+                if (bass == "43:7 45:7" && finished == m) {
+                    ++finished;
+                    // The halves share the columns of the treble's first and third beats.
+                    Measure& written = *song->gotoMeasure(m);
+                    ASSERT_EQ(written.columns.count, 5);
+                    EXPECT_EQ(pitchesOf(*written.columns.itemAt(0), kBass), std::vector<int>{43});
+                    EXPECT_EQ(pitchesOf(*written.columns.itemAt(2), kBass), std::vector<int>{45});
+                } else {
+                    EXPECT_EQ(bass, "48:9") << way << " " << limit << " measure " << m;
+                }
+            }
+            EXPECT_EQ(song->measureBuffer.count, 0);
+            EXPECT_EQ(result, stopped ? 1 : 0) << way << " " << limit;
+            EXPECT_TRUE(stopped || finished == 3) << way << " " << limit;
+            stoppedHalfWay = stoppedHalfWay || (finished > 0 && finished < 3);
+        }
+    }
+    EXPECT_TRUE(stoppedHalfWay);
+}
+
 }  // namespace notation_test

@@ -79,18 +79,43 @@ void Column::markDirty() {
     if (measure != nullptr) measure->dirty = 1;
 }
 
+namespace {
+
+// The node a note of the pitch goes before (highest first); null when it is the lowest.
+FarListNode* placeOfPitch(const FarListOf<Note>& list, int pitch) {
+    FarListNode* node = list.first;
+    for (int32_t i = 0; i < list.count; ++i, node = node->next) {
+        if (static_cast<Note*>(node->item)->pitch < pitch) break;
+    }
+    if (list.count > 0 && node == list.first && list.firstItem()->pitch >= pitch)
+        node = nullptr;  // walked all the way round: the new note is the lowest
+    return node;
+}
+
+}  // namespace
+
 int Column::insertInOrder(int clef, Note* note) {
     if (note == nullptr) return 0;  // the note itself found no memory
     FarListOf<Note>& list = notes[clef];
-    FarListNode* node = list.first;
-    for (int32_t i = 0; i < list.count; ++i, node = node->next) {
-        if (static_cast<Note*>(node->item)->pitch < note->pitch) break;
-    }
-    if (list.count > 0 && node == list.first && list.firstItem()->pitch >= note->pitch)
-        node = nullptr;  // walked all the way round: the new note is the lowest
-    if (!insertOwnedBefore(list, node, note)) return 0;
+    if (!insertOwnedBefore(list, placeOfPitch(list, note->pitch), note)) return 0;
     markDirty();
     return 1;
+}
+
+void Column::takeNotes(Column& source) {
+    for (int clef = 0; clef < kClefCount; ++clef) {
+        FarListOf<Note>& from = source.notes[clef];
+        from.toFirst();
+        for (int32_t n = from.count; n > 0; --n) {
+            const int pitch = from.cursorItem()->pitch;
+            if (hasPitch(clef, pitch)) {
+                from.toNext();
+                continue;
+            }
+            notes[clef].linkBefore(placeOfPitch(notes[clef], pitch), from.unlinkCursor());
+            markDirty();
+        }
+    }
 }
 
 int Column::addNote(int clef, int pitch, int duration, int chordContext) {

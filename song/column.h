@@ -38,6 +38,9 @@ struct Column {
     int addPreparedNote(int clef, const Note& note);
     // Replaces any rest of the clef by a rest of the given duration.
     int addRest(int clef, int duration);
+    // Moves the source's notes of pitches this column lacks into it, in order, as addPreparedNote
+    // would add them, but without allocating; the source keeps the others.
+    void takeNotes(Column& source);
 
     Note* selectedNote(int clef) const { return notes[clef].cursorItem(); }
     void removeSelectedNote(int clef);

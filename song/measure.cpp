@@ -36,21 +36,40 @@ Column* newColumn(Measure* owner, C&& column) {
     return copy;
 }
 
-// Where a column starting at beat t goes: the cursor moves to the first column that does not
-// start before t (or to the measure's closing column). True when that column starts at t, so
-// that the new notes join it.
-bool findBeat(Measure& measure, Rational t) {
+// Where a column starting at beat t goes, searched from the walk's place on: the cursor moves
+// to the first column that does not start before t (or to the measure's closing column). True
+// when that column starts at t, so that the new notes join it.
+bool searchBeat(Measure& measure, BeatWalk& walk, Rational t) {
     FarListOf<Column>& columns = measure.columns;
+    columns.cursor = nullptr;
+    if (columns.count == 0) return false;
     // Positions in 96ths of a beat; t is compared as t.num / t.den against h / 96.
     const int64_t units = ClefLine::kUnitsPerWhole;
     int64_t h = 0;
-    columns.toFirst();
-    for (BeatWalk walk(measure); columns.cursor != nullptr; walk.next()) {
+    for (;; walk.next()) {
         h = walk.positionUnits();
-        if (h == 0 || !(t.num * units > h * t.den) || columns.cursorIsLast()) break;
-        columns.toNext();
+        if (h == 0 || !(t.num * units > h * t.den) || walk.node()->next == columns.first) break;
     }
-    return t.num != 0 && t.num * units == h * t.den && columns.cursor != nullptr;
+    columns.cursor = walk.node();
+    return t.num != 0 && t.num * units == h * t.den;
+}
+
+bool findBeat(Measure& measure, Rational t) {
+    BeatWalk walk(measure);
+    return searchBeat(measure, walk, t);
+}
+
+bool hasTriplets(const Measure& measure) {
+    bool found = false;
+    measure.columns.forEach([&](const Column* column) {
+        found = found || (column->flags & (Column::kTrebleTriplet | Column::kBassTriplet));
+    });
+    return found;
+}
+
+void takeInto(Column& target, Column& column) {
+    target.takeNotes(column);
+    target.flags |= column.flags & (Column::kTrebleTriplet | Column::kBassTriplet);
 }
 
 int mergeInto(Column& target, const Column& column) {
@@ -132,6 +151,49 @@ int Measure::insertColumnAtBeat(const Column& column, Rational t) {
 
 int Measure::insertColumnAtBeat(Column&& column, Rational t) {
     return insertAtBeat(*this, std::move(column), t);
+}
+
+void Measure::takeColumns(Measure& source) {
+    FarListNode* last = columns.first != nullptr ? columns.first->prev : nullptr;
+    source.columns.toFirst();
+    while (source.columns.count > 0) {
+        source.columns.cursorItem()->measure = this;
+        columns.linkBefore(last, source.columns.unlinkCursor());
+        dirty = 1;
+    }
+}
+
+void Measure::takeColumnsAtBeats(Measure& source, const Rational* beats, int32_t count) {
+    // Without triplets a column's place on its time line is the sum of the lengths before it,
+    // which columns placed after it do not change: while the beats rise, each search goes on
+    // from the column placed last instead of from the first.
+    const bool goOn = !hasTriplets(*this) && !hasTriplets(source);
+    BeatWalk walk(*this);
+    bool walked = false;
+    Rational last;
+    for (int32_t i = 0; i < count && source.columns.count > 0; ++i) {
+        source.columns.toFirst();
+        Column* column = source.columns.cursorItem();
+        const Rational t = beats[i];
+        if (column->isEmpty()) {  // placed nowhere, as by insertColumnAtBeat
+            deleteCursorItem(source.columns);
+            continue;
+        }
+        dirty = 1;
+        if (!(goOn && walked && !(t < last))) {
+            walk = BeatWalk(*this);
+            walked = columns.count > 0;
+        }
+        last = t;
+        if (searchBeat(*this, walk, t)) {
+            takeInto(*columns.cursorItem(), *column);
+            deleteCursorItem(source.columns);
+            continue;
+        }
+        column->measure = this;
+        columns.linkBefore(columns.cursor, source.columns.unlinkCursor());
+        if (walked) walk.steppedInBefore();
+    }
 }
 
 void Measure::deleteCurrentColumn() {

@@ -37,6 +37,12 @@ struct Measure {
     // A copy of the column at its beat position t (merged into a column that starts there).
     int insertColumnAtBeat(const Column& column, Rational t);
     int insertColumnAtBeat(Column&& column, Rational t);
+    // Moving the columns of a measure under construction into this one without allocating, so
+    // that it cannot stop half-way; the source is left without them. takeColumns puts them in
+    // order before this measure's last column; takeColumnsAtBeats puts the first count of them,
+    // the i-th at beats[i], where insertColumnAtBeat would, in turn.
+    void takeColumns(Measure& source);
+    void takeColumnsAtBeats(Measure& source, const Rational* beats, int32_t count);
     void deleteCurrentColumn();
     void deleteAllColumns();
     // Empties one clef in every column; columns left with nothing that had notes there go.

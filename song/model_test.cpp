@@ -221,6 +221,134 @@ TEST_F(ModelTest, InsertColumnAtBeatPlacesOrMerges) {
     EXPECT_EQ(measure.columns.count, 3);
 }
 
+// A column of one clef: pitches (kRestPitch for a rest) of one duration, "t" flags a triplet.
+struct ColumnSpec {
+    int clef;
+    std::vector<int> pitches;
+    int duration = kQuarterNote;
+    bool triplet = false;
+};
+
+void appendColumns(Measure& measure, const std::vector<ColumnSpec>& specs) {
+    for (const ColumnSpec& spec : specs) {
+        Column column;
+        for (int pitch : spec.pitches) {
+            if (pitch == kRestPitch)
+                column.addRest(spec.clef, spec.duration);
+            else
+                column.addNote(spec.clef, pitch, spec.duration, kNoChord);
+        }
+        column.setTriplet(spec.clef, spec.triplet);
+        measure.columns.toLast();
+        measure.insertColumn(std::move(column));
+    }
+}
+
+// Every column's notes of both clefs, selected notes marked, and the current column.
+std::string layout(const Measure& measure) {
+    std::string text;
+    int32_t index = 0;
+    measure.columns.forEach([&](const Column* column) {
+        text += measure.columns.cursorItem() == column ? "[*" : "[";
+        for (int clef = 0; clef < kClefCount; ++clef) {
+            column->notes[clef].forEach([&](const Note* note) {
+                text += std::to_string(note->pitch);
+                text += column->selectedNote(clef) == note ? "* " : " ";
+            });
+            text += "|";
+        }
+        text += std::to_string(column->flags) + "]";
+        EXPECT_EQ(column->measure, &measure) << "column " << index;
+        ++index;
+    });
+    return text;
+}
+
+TEST_F(ModelTest, TakingColumnsAtBeatsPlacesThemAsInsertingEachInTurn) {
+    const int R = kRestPitch;
+    const std::vector<ColumnSpec> quarters = {
+        {kTreble, {72}}, {kTreble, {74}}, {kTreble, {76}}, {kTreble, {77}}, {kTreble, {}}};
+    struct Case {
+        const char* name;
+        std::vector<ColumnSpec> target;
+        std::vector<ColumnSpec> incoming;
+        std::vector<Rational> beats;
+    };
+    const Case cases[] = {
+        {"eighths of the other clef, merging on the beats",
+         quarters,
+         {{kBass, {48, 43}, kEighthNote},
+          {kBass, {50}, kEighthNote},
+          {kBass, {R}, kEighthNote},
+          {kBass, {52}, kEighthNote},
+          {kBass, {53}, kHalfNote}},
+         {Rational(1), Rational(3, 2), Rational(2), Rational(5, 2), Rational(3)}},
+        {"beats falling back start the search again",
+         quarters,
+         {{kBass, {48}}, {kBass, {50}}, {kBass, {52}}},
+         {Rational(3), Rational(2), Rational(5, 2)}},
+        {"one beat twice, a pitch already there stays behind",
+         quarters,
+         {{kTreble, {60, 55}}, {kTreble, {60, 57}}, {kTreble, {72}}},
+         {Rational(2), Rational(2), Rational(1)}},
+        {"an empty column in the middle stops every search",
+         {{kTreble, {72}}, {kTreble, {}}, {kTreble, {74}}, {kTreble, {}}},
+         {{kBass, {48}}, {kBass, {50}}},
+         {Rational(1), Rational(2)}},
+        {"triplets in the measure",
+         {{kTreble, {72}, kEighthNote, true},
+          {kTreble, {74}, kEighthNote, true},
+          {kTreble, {76}, kEighthNote, true},
+          {kTreble, {77}, kHalfNote},
+          {kTreble, {}}},
+         {{kBass, {48}}, {kBass, {50}}, {kBass, {52}}},
+         {Rational(1), Rational(4, 3), Rational(2)}},
+        {"triplets coming in: a group found only once its last column is there",
+         {{kBass, {48}}, {kBass, {50}}, {kBass, {}}},
+         {{kTreble, {72}, kEighthNote, true},
+          {kTreble, {74}, kEighthNote, true},
+          {kTreble, {76}, kEighthNote, true},
+          {kTreble, {77}}},
+         {Rational(1), Rational(4, 3), Rational(5, 3), Rational(2)}},
+        {"an empty measure", {}, {{kBass, {48}}, {kBass, {50}}}, {Rational(1), Rational(2)}},
+        {"an empty column coming in is dropped",
+         quarters,
+         {{kBass, {}}, {kBass, {48}}},
+         {Rational(1), Rational(2)}},
+    };
+    Measure& target = *song->currentMeasure();
+    Measure expected, source;
+    const std::size_t budget = platform::farHeapBudget();
+    for (const Case& c : cases) {
+        target.deleteAllColumns();
+        appendColumns(target, c.target);
+        expected.deleteAllColumns();
+        appendColumns(expected, c.target);
+        source.deleteAllColumns();
+        appendColumns(source, c.incoming);
+        target.columns.toLast();
+        expected.columns.toLast();
+        int32_t i = 0;
+        source.columns.forEach(
+            [&](const Column* column) { expected.insertColumnAtBeat(*column, c.beats[i++]); });
+
+        // Moving allocates nothing: it works with the far heap full.
+        leaveFarBytes(0);
+        target.takeColumnsAtBeats(source, c.beats.data(), static_cast<int32_t>(c.beats.size()));
+        platform::setFarHeapBudget(budget);
+        EXPECT_EQ(farAllocFailed, 0) << c.name;
+        EXPECT_EQ(source.columns.count, 0) << c.name;
+        EXPECT_EQ(layout(target), layout(expected)) << c.name;
+    }
+    // takeColumns puts them in order before the last column.
+    target.deleteAllColumns();
+    appendColumns(target, {{kTreble, {}}});
+    appendColumns(source, {{kBass, {48}}, {kTreble, {72}}});
+    target.takeColumns(source);
+    EXPECT_EQ(layout(target), "[|48* |0][*72* ||0][||0]");
+    EXPECT_EQ(source.columns.count, 0);
+}
+
 TEST_F(ModelTest, ClearingAClefDropsColumnsLeftEmpty) {
     Measure& measure = *song->currentMeasure();
     measure.deleteAllColumns();

@@ -218,13 +218,18 @@ AccidentalState prepareMeasure(Measure& measure, const Column* upTo) {
 
 void respellMeasure(Measure& measure, int clef) {
     int lastChord = kNoChord;
+    int32_t recognised = 0;  // columns whose chord the first walk has found already
     measure.columns.forEach([&](Column* column) {
         if (lastChord != kNoChord) return;
         recogniseChord(*column);
+        ++recognised;
         if (isChord(column->chordCode)) lastChord = column->chordCode;
     });
     measure.columns.forEach([&](Column* column) {
-        recogniseChord(*column);
+        if (recognised > 0)
+            --recognised;
+        else
+            recogniseChord(*column);
         int context = isChord(column->chordCode) ? column->chordCode : lastChord;
         column->notes[clef].forEach([&](Note* note) {
             if (note->isRest()) return;

@@ -66,13 +66,13 @@ void ClefLine::pass(const FarListNode* node, int32_t remaining, int clef) {
 }
 
 BeatWalk::BeatWalk(const Measure& measure)
-    : measure_(measure), node_(measure.columns.first), left_(measure.columns.count) {}
+    : measure_(&measure), node_(measure.columns.first), left_(measure.columns.count) {}
 
 int64_t BeatWalk::positionUnits() const {
     auto* column = static_cast<const Column*>(node_->item);
     if (column->isEmpty()) return 0;
     int clef = column->hasNotes(kTreble) || !column->hasNotes(kBass) ? kTreble : kBass;
-    return ClefLine::kUnitsPerWhole + lines_[clef].time * measure_.timeDenominator;
+    return ClefLine::kUnitsPerWhole + lines_[clef].time * measure_->timeDenominator;
 }
 
 Rational BeatWalk::position() const {

@@ -27,17 +27,23 @@ class BeatWalk {
   public:
     explicit BeatWalk(const Measure& measure);
     bool done() const { return left_ <= 0; }
-    const FarListNode* node() const { return node_; }
+    FarListNode* node() const { return node_; }
     // beatPositionOf the column at the walk's place.
     Rational position() const;
     // The same in 96ths of a beat.
     int64_t positionUnits() const;
     void next();
+    // A column was linked in just before the walk's place: the walk stands on it now (the
+    // columns before it, and so the time lines, are the same).
+    void steppedInBefore() {
+        node_ = node_->prev;
+        ++left_;
+    }
 
   private:
-    const Measure& measure_;
+    const Measure* measure_;
     ClefLine lines_[kClefCount];
-    const FarListNode* node_;
+    FarListNode* node_;
     int32_t left_;
 };
 
