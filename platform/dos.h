@@ -70,6 +70,9 @@ bool dosRename(const char* fromDosPath, const char* toDosPath);
 bool dosFileExists(const char* dosPath);
 // Host path of a DOS path (for tools and messages); empty when the drive is unknown.
 std::string dosHostPath(const char* dosPath);
+// The DOS path ("C:\\SONGS\\MOONLI~1.MID") of an existing host entry, given as an absolute
+// path without links, "." or ".." (for tools); empty when it is outside drive C: or missing.
+std::string dosPathOfHost(const std::string& hostPath);
 
 // Find first / find next. Attribute bits: 0x01 read-only, 0x02 hidden, 0x04 system,
 // 0x08 volume, 0x10 directory, 0x20 archive. Directories are returned only when asked for.

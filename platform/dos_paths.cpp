@@ -315,17 +315,16 @@ bool dosDriveExists(int drive) {
     return drive == 2;
 }
 
-bool dosGetCurrentDir(int drive, char* buffer, std::size_t size) {
-    if (drive != 0 && drive != 3) {
-        setDosError(kDosInvalidDrive);
-        return false;
-    }
-    std::string root = driveRoot();
-    std::string current = currentHostFolder();
+namespace {
+
+// The DOS path, without the drive, of a host path inside drive C: (absolute, without "." or ".."
+// or links); false when one of its entries does not exist.
+bool dosPathInsideDrive(const std::string& root, const std::string& hostPath,
+                        std::string& dosPath) {
     std::string folder = root;
-    std::string dosPath;
-    std::string rest = current.substr(root.size());
+    std::string rest = hostPath.substr(root.size());
     std::string part;
+    dosPath.clear();
     for (char c : rest + "/") {
         if (c != '/') {
             part += c;
@@ -333,11 +332,34 @@ bool dosGetCurrentDir(int drive, char* buffer, std::size_t size) {
         }
         if (part.empty()) continue;
         std::string dosName = dosNameFor(folder, part);
+        if (dosName.empty()) return false;
         if (!dosPath.empty()) dosPath += '\\';
         dosPath += dosName;
         folder = joinHost(folder, part);
         part.clear();
     }
+    return true;
+}
+
+}  // namespace
+
+std::string dosPathOfHost(const std::string& hostPath) {
+    std::string root = driveRoot();
+    std::string dosPath;
+    if (!insideDrive(hostPath) || !entryExists(hostPath) ||
+        !dosPathInsideDrive(root, hostPath, dosPath))
+        return "";
+    return "C:\\" + dosPath;
+}
+
+bool dosGetCurrentDir(int drive, char* buffer, std::size_t size) {
+    if (drive != 0 && drive != 3) {
+        setDosError(kDosInvalidDrive);
+        return false;
+    }
+    std::string root = driveRoot();
+    std::string dosPath;
+    dosPathInsideDrive(root, currentHostFolder(), dosPath);
     if (!buffer || dosPath.size() + 1 > size) {
         setDosError(kDosPathNotFound);
         return false;

@@ -109,6 +109,25 @@ TEST_F(Dos, LongAndMixedCaseNamesOpenThroughTheirAliases) {
     EXPECT_EQ(readAll("MOONLI~2.MID"), "dance");
 }
 
+// The way back, for tools given host paths: each entry by its DOS name.
+TEST_F(Dos, HostPathsInsideTheDriveHaveTheirDosPaths) {
+    hostFile("Moonlight Sonata.mid", "moon");
+    hostFolder("Old Songs");
+    hostFile("Old Songs/readme.txt", "x");
+    char resolved[PATH_MAX];
+    ASSERT_NE(realpath(root_.c_str(), resolved), nullptr);
+    const std::string root = resolved;
+    const std::pair<std::string, std::string> cases[] = {
+        {root, "C:\\"},
+        {root + "/Moonlight Sonata.mid", "C:\\MOONLI~1.MID"},
+        {root + "/Old Songs", "C:\\OLDSON~1"},
+        {root + "/Old Songs/readme.txt", "C:\\OLDSON~1\\README.TXT"},
+        {root + "/missing.txt", ""},
+        {"/", ""},  // outside drive C:
+    };
+    for (const auto& [host, dos] : cases) EXPECT_EQ(dosPathOfHost(host), dos) << host;
+}
+
 TEST_F(Dos, NewFilesAreCreatedInUpperCaseAndExistingOnesKeepTheirHostName) {
     DosFile file;
     ASSERT_TRUE(file.open("new.pno", DosFile::Mode::Write));

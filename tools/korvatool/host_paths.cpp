@@ -17,25 +17,6 @@ std::string canonicalHost(const fs::path& path) {
     return full.lexically_normal().string();
 }
 
-// The DOS name of one entry of a DOS folder whose host path is hostEntry.
-bool findDosEntry(const std::string& dosFolder, const std::string& hostEntry,
-                  std::string& dosEntry) {
-    platform::FindData data;
-    std::string pattern = dosFolder + "\\*.*";
-    bool found = false;
-    for (bool more = platform::dosFindFirst(pattern.c_str(), 0x10, data); more && !found;
-         more = platform::dosFindNext(data)) {
-        if (std::strcmp(data.name, ".") == 0 || std::strcmp(data.name, "..") == 0) continue;
-        std::string candidate = dosFolder + "\\" + data.name;
-        if (canonicalHost(platform::dosHostPath(candidate.c_str())) == hostEntry) {
-            dosEntry = candidate;
-            found = true;
-        }
-    }
-    platform::dosFindClose(data);
-    return found;
-}
-
 bool dosFolderOf(const fs::path& hostFolder, std::string& dosFolder, std::string& error) {
     std::string root = canonicalHost(platform::dosHostPath("C:\\"));
     std::string target = canonicalHost(hostFolder);
@@ -44,17 +25,20 @@ bool dosFolderOf(const fs::path& hostFolder, std::string& dosFolder, std::string
         error = "outside the folder shown as drive C:";
         return false;
     }
-    dosFolder = "C:";
-    fs::path host = root;
-    for (const fs::path& part : relative) {
-        if (part == ".") continue;
-        host /= part;
-        if (!findDosEntry(dosFolder, canonicalHost(host), dosFolder)) {
-            error = "folder not found";
-            return false;
-        }
+    dosFolder = platform::dosPathOfHost(target);
+    if (dosFolder.empty()) {
+        error = "folder not found";
+        return false;
     }
+    // The root is "C:\\"; the folders below it are joined to their entries with a backslash.
+    if (dosFolder.back() == '\\') dosFolder.pop_back();
     return true;
+}
+
+// The DOS path of an entry of a folder, when it has one.
+bool findDosEntry(const std::string& hostEntry, std::string& dosEntry) {
+    dosEntry = platform::dosPathOfHost(hostEntry);
+    return !dosEntry.empty();
 }
 
 }  // namespace
@@ -68,7 +52,7 @@ bool dosPathOfExisting(const std::string& hostPath, std::string& dosPath, std::s
     fs::path full = canonicalHost(hostPath);
     std::string folder;
     if (!dosFolderOf(full.parent_path(), folder, error)) return false;
-    if (!findDosEntry(folder, full.string(), dosPath)) {
+    if (!findDosEntry(full.string(), dosPath)) {
         error = "not reachable through the DOS file names";
         return false;
     }
@@ -91,7 +75,7 @@ bool dosPathForOutput(const std::string& hostPath, OutputPath& output, std::stri
     output.hostPath = full.string();
     // A name DOS can hold is written under that name; any other through a work name.
     std::string existing;
-    if (fs::exists(full, ec) && findDosEntry(folder, full.string(), existing)) {
+    if (fs::exists(full, ec) && findDosEntry(full.string(), existing)) {
         output.dosPath = existing;
         return true;
     }
