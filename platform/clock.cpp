@@ -135,6 +135,10 @@ struct EventAnchor {
     bool byProcessorTime = false;
     uint64_t processorNanos = 0;
     bool atIdeal = false;  // the timer thread: its handler's events are at the ideal time
+    // A loop answering an interrupt late: the processor time counts from its first event, so
+    // that what the loop and the machine do before it (looking at counters, taking the time)
+    // does not move the first note.
+    bool fromFirstEvent = false;
 };
 
 uint64_t threadProcessorNanos() {
@@ -229,7 +233,7 @@ void clockTimerInterrupt(uint64_t idealMicros) {
 void eventTimeFrom(uint64_t micros) {
     if (currentMode() == ClockMode::Virtual) return;
     uint64_t now = clockMicros();
-    eventAnchor = {true, std::min(micros, now), now, true, threadProcessorNanos()};
+    eventAnchor = {true, std::min(micros, now), now, true, 0, false, true};
 }
 
 uint64_t eventMicros() {
@@ -239,6 +243,9 @@ uint64_t eventMicros() {
     uint64_t since = 0;
     if (a.atIdeal) {
         since = 0;
+    } else if (a.byProcessorTime && a.fromFirstEvent) {
+        eventAnchor.processorNanos = threadProcessorNanos();
+        eventAnchor.fromFirstEvent = false;
     } else if (a.byProcessorTime) {
         since = (threadProcessorNanos() - a.processorNanos) / 1000;
     } else {

@@ -32,8 +32,8 @@ uint64_t eventMicros();
 
 // For a loop that answers late what a timer interrupt made due: the events this thread makes
 // from now on count from this machine time (the interrupt's, which its handler took with
-// eventMicros()) plus the processor time the thread takes from here. Real clock only; a time
-// after the present counts as the present.
+// eventMicros()) plus the processor time the thread takes from its first event on, so that the
+// first is at that time itself. Real clock only; a time after the present counts as the present.
 void eventTimeFrom(uint64_t micros);
 
 // BIOS time-of-day ticks (about 18.2 a second, 1573040 a day), as interrupt 1Ah function 0.
