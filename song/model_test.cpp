@@ -222,23 +222,23 @@ TEST_F(ModelTest, InsertColumnAtBeatPlacesOrMerges) {
 }
 
 // A column of one clef: pitches (kRestPitch for a rest) of one duration, "t" flags a triplet.
-struct ColumnSpec {
+struct ColumnPlan {
     int clef;
     std::vector<int> pitches;
     int duration = kQuarterNote;
     bool triplet = false;
 };
 
-void appendColumns(Measure& measure, const std::vector<ColumnSpec>& specs) {
-    for (const ColumnSpec& spec : specs) {
+void appendColumns(Measure& measure, const std::vector<ColumnPlan>& plans) {
+    for (const ColumnPlan& plan : plans) {
         Column column;
-        for (int pitch : spec.pitches) {
+        for (int pitch : plan.pitches) {
             if (pitch == kRestPitch)
-                column.addRest(spec.clef, spec.duration);
+                column.addRest(plan.clef, plan.duration);
             else
-                column.addNote(spec.clef, pitch, spec.duration, kNoChord);
+                column.addNote(plan.clef, pitch, plan.duration, kNoChord);
         }
-        column.setTriplet(spec.clef, spec.triplet);
+        column.setTriplet(plan.clef, plan.triplet);
         measure.columns.toLast();
         measure.insertColumn(std::move(column));
     }
@@ -266,12 +266,12 @@ std::string layout(const Measure& measure) {
 
 TEST_F(ModelTest, TakingColumnsAtBeatsPlacesThemAsInsertingEachInTurn) {
     const int R = kRestPitch;
-    const std::vector<ColumnSpec> quarters = {
+    const std::vector<ColumnPlan> quarters = {
         {kTreble, {72}}, {kTreble, {74}}, {kTreble, {76}}, {kTreble, {77}}, {kTreble, {}}};
     struct Case {
         const char* name;
-        std::vector<ColumnSpec> target;
-        std::vector<ColumnSpec> incoming;
+        std::vector<ColumnPlan> target;
+        std::vector<ColumnPlan> incoming;
         std::vector<Rational> beats;
     };
     const Case cases[] = {
