@@ -128,13 +128,19 @@ struct InterruptWake {
 // time since is the processor time the thread has taken since, so that neither its wake-up nor
 // its being preempted by other work of the host counts; for one that was busy when the
 // interrupt came, it is the real time since the interrupt was raised.
+// How the time since the anchor's interrupt counts.
+enum class Since {
+    Nothing,        // the timer's handler: its events are at the ideal time itself
+    ProcessorTime,  // a thread answering at once
+    RealTime,       // a thread that was busy when the interrupt came
+};
+
 struct EventAnchor {
     bool set = false;
     uint64_t ideal = 0;
-    uint64_t real = 0;
-    bool byProcessorTime = false;
-    uint64_t processorNanos = 0;
-    bool atIdeal = false;  // the timer thread: its handler's events are at the ideal time
+    Since since = Since::Nothing;
+    uint64_t raised = 0;          // RealTime: when the interrupt was raised
+    uint64_t processorNanos = 0;  // ProcessorTime: the thread's processor time at the anchor
     // A loop answering an interrupt late: the processor time counts from its first event, so
     // that what the loop and the machine do before it (looking at counters, taking the time)
     // does not move the first note.
@@ -189,7 +195,6 @@ void waitForInterrupt(std::chrono::microseconds atMost) {
 // busy before counts from when it was raised. Without a new one, events are at the real time.
 void anchorEventTimes(uint64_t idleFrom) {
     InterruptWake& w = interruptWake();
-    uint64_t now = clockMicros();
     std::lock_guard guard(w.lock);
     if (w.timerCount == seenTimerCount) {
         eventAnchor.set = false;
@@ -197,9 +202,9 @@ void anchorEventTimes(uint64_t idleFrom) {
     }
     seenTimerCount = w.timerCount;
     if (w.timerRaised >= idleFrom) {
-        eventAnchor = {true, w.timerIdeal, now, true, threadProcessorNanos()};
+        eventAnchor = {true, w.timerIdeal, Since::ProcessorTime, 0, threadProcessorNanos()};
     } else {
-        eventAnchor = {true, w.timerIdeal, w.timerRaised, false, 0};
+        eventAnchor = {true, w.timerIdeal, Since::RealTime, w.timerRaised, 0};
     }
 }
 
@@ -218,38 +223,36 @@ void setClockIdleLimit(uint64_t micros) {
 
 void clockTimerInterrupt(uint64_t idealMicros) {
     InterruptWake& w = interruptWake();
-    uint64_t now = clockMicros();
+    const uint64_t raised = clockMicros();
     {
         std::lock_guard guard(w.lock);
         ++w.timerCount;
         w.timerIdeal = idealMicros;
-        w.timerRaised = now;
+        w.timerRaised = raised;
         seenTimerCount = w.timerCount;
     }
     // Everything the handler makes happens at the interrupt's ideal time itself.
-    eventAnchor = {true, idealMicros, now, false, 0, true};
+    eventAnchor = {true, idealMicros, Since::Nothing, 0, 0};
 }
 
 void eventTimeFrom(uint64_t micros) {
     if (currentMode() == ClockMode::Virtual) return;
     uint64_t now = clockMicros();
-    eventAnchor = {true, std::min(micros, now), now, true, 0, false, true};
+    eventAnchor = {true, std::min(micros, now), Since::ProcessorTime, 0, 0, true};
 }
 
 uint64_t eventMicros() {
     uint64_t now = clockMicros();
     if (currentMode() == ClockMode::Virtual || !eventAnchor.set) return now;
-    const EventAnchor& a = eventAnchor;
+    EventAnchor& a = eventAnchor;
     uint64_t since = 0;
-    if (a.atIdeal) {
-        since = 0;
-    } else if (a.byProcessorTime && a.fromFirstEvent) {
-        eventAnchor.processorNanos = threadProcessorNanos();
-        eventAnchor.fromFirstEvent = false;
-    } else if (a.byProcessorTime) {
+    if (a.since == Since::ProcessorTime && a.fromFirstEvent) {
+        a.processorNanos = threadProcessorNanos();
+        a.fromFirstEvent = false;
+    } else if (a.since == Since::ProcessorTime) {
         since = (threadProcessorNanos() - a.processorNanos) / 1000;
-    } else {
-        since = now > a.real ? now - a.real : 0;
+    } else if (a.since == Since::RealTime) {
+        since = now > a.raised ? now - a.raised : 0;
     }
     return std::min(a.ideal + since, now);
 }
@@ -345,8 +348,8 @@ void idle() {
         idleFrom = clockMicros();
         uint64_t limit = idleLimitMicros.load(std::memory_order_relaxed);
         uint64_t deadline = wakeDeadline.exchange(UINT64_MAX, std::memory_order_relaxed);
-        uint64_t now = clockMicros();
-        if (deadline != UINT64_MAX) limit = deadline > now ? std::min(limit, deadline - now) : 0;
+        if (deadline != UINT64_MAX)
+            limit = deadline > idleFrom ? std::min(limit, deadline - idleFrom) : 0;
         waitForInterrupt(std::chrono::microseconds(limit));
     }
     runEventPump();

@@ -6,8 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "platform/machine_settings.h"
 #include "platform/machine_setup.h"
 #include "platform/test_doubles.h"
+#include "tests/sound/wav_recording.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform {
@@ -35,23 +34,6 @@ class StepSource final : public AudioSource {
   private:
     float level_ = 0;
 };
-
-std::vector<int16_t> leftChannel(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-    std::vector<int16_t> left;
-    for (size_t i = 44; i + 3 < bytes.size(); i += 4) {
-        left.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                            static_cast<uint8_t>(bytes[i + 1]) << 8));
-    }
-    return left;
-}
-
-long firstSound(const std::vector<int16_t>& samples) {
-    for (size_t i = 0; i < samples.size(); ++i)
-        if (samples[i] != 0) return static_cast<long>(i);
-    return -1;
-}
 
 // A change lands at the sample of its machine time, wherever that falls in the blocks the mixer
 // renders (the virtual clock renders in steps of its own, and has no latency).
@@ -77,7 +59,7 @@ TEST(TimedMixer, AChangeStartsAtTheSampleOfItsMachineTime) {
         configureMachine(MachineConfig{});
         mixerRemoveSource(&source);
         const auto expected = static_cast<long>((made - origin) * kAudioRate / 1000000);
-        EXPECT_EQ(firstSound(leftChannel(wav)), expected) << at << " us";
+        EXPECT_EQ(wav::readWav(wav).onset(0, 0), expected) << at << " us";
     }
 }
 
@@ -109,10 +91,10 @@ TEST(TimedMixer, ChangesMadeWithInterruptsDisabledShareTheMomentOfTheFirst) {
     mixerRemoveSource(&source);
     setAudioLatencyMs(kDefaultAudioLatencyMs);
     setClockMode(ClockMode::Virtual);
-    const std::vector<int16_t> left = leftChannel(wav);
-    const long first = firstSound(left);
+    const wav::Recording recording = wav::readWav(wav);
+    const long first = recording.onset(0, 0);
     ASSERT_GE(first, 0);
-    EXPECT_NEAR(left[static_cast<size_t>(first)], 0.6 * 32767, 1);
+    EXPECT_NEAR(recording.left[static_cast<size_t>(first)], 0.6 * 32767, 1);
 }
 
 // Without a sink there is nothing to render at a time: the change holds at once.
