@@ -1,6 +1,10 @@
 // Machine time: the real steady clock or a virtual clock moved by idle(), delayMs() and tests.
 #include "platform/clock.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -273,6 +277,13 @@ void setClockWindowWait(const WindowWait& hooks) {
     InterruptWake& w = interruptWake();
     std::lock_guard guard(w.lock);
     w.window = hooks;
+}
+
+void becomeTimekeeper() {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 Steady::time_point realTimePointAt(uint64_t micros) {

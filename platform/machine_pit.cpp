@@ -1,10 +1,6 @@
 // The 8253 interval timer: channel 0 raises IRQ 0 at the programmed rate (from a timer thread
 // on the real clock, step by step as the virtual clock advances); channel 2 and the gate bits
 // of port 61h drive the PC speaker.
-#include <pthread.h>
-#include <sched.h>
-#include <sys/prctl.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -54,11 +50,6 @@ struct Pit final : PortHandler {
         changed.notify_all();
         if (!timerThread.joinable()) {
             timerThread = std::thread([this] { timerLoop(); });
-            // Like the hardware timer, it should not wait behind other work; where the system
-            // allows it, the thread gets a real-time priority.
-            sched_param param{};
-            param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
-            pthread_setschedparam(timerThread.native_handle(), SCHED_FIFO, &param);
         }
     }
 
@@ -149,9 +140,8 @@ struct Pit final : PortHandler {
     // Real clock: raise IRQ 0 at each due time. The virtual clock is served by pitStepVirtual.
     void timerLoop() {
         using namespace std::chrono;
-        // The thread sleeps to each due time; the kernel's default slack would let it wake up to
-        // 50 microseconds late for no gain.
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        // The thread sleeps to each due time, and should not wait behind other work.
+        becomeTimekeeper();
         std::unique_lock guard(lock);
         while (!stopping) {
             if (clockMode() != ClockMode::Real) {

@@ -189,16 +189,15 @@ void runScript() {
     // Waiting loops sleep until the script's next step is due: a wait's end, the idle check,
     // or soon while the program has yet to take a key or a mouse change.
     if (r.finished) return;
-    uint64_t now = clockMicros();
-    if (r.keyInFlight || r.waitingForPoll) {
-        clockWakeBy(now + 1000);
-    } else if (r.waitUntil != 0) {
-        clockWakeBy(r.waitUntil);
-    } else if (r.next >= r.actions.size() && r.idleStarted) {
-        clockWakeBy(r.idleSince + kIdleQuitMicros);
-    } else {
-        clockWakeBy(now + 1000);
+    uint64_t wakeAt = clockMicros() + 1000;
+    if (!r.keyInFlight && !r.waitingForPoll) {
+        if (r.waitUntil != 0) {
+            wakeAt = r.waitUntil;
+        } else if (r.next >= r.actions.size() && r.idleStarted) {
+            wakeAt = r.idleSince + kIdleQuitMicros;
+        }
     }
+    clockWakeBy(wakeAt);
 }
 
 }  // namespace platform

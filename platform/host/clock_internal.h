@@ -38,6 +38,10 @@ struct WindowWait {
     void (*wake)() = nullptr;
 };
 void setClockWindowWait(const WindowWait& hooks);
+// Called by a thread that keeps the machine's time (the timer, the MIDI delivery) on itself:
+// its sleeps end on time instead of within the kernel's default slack, and where the system
+// allows it, it runs ahead of other work at a real-time priority, as the hardware would.
+void becomeTimekeeper();
 // Real clock: the steady-clock moment of a machine time, for sleeping to an absolute deadline.
 std::chrono::steady_clock::time_point realTimePointAt(uint64_t micros);
 

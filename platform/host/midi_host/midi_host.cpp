@@ -1,9 +1,5 @@
 #include "platform/host/midi_host/midi_host.h"
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/prctl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -61,7 +57,7 @@ void deliverLoop(const Scheduled& message) {
 }
 
 void deliveryLoop() {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    becomeTimekeeper();
     MidiHost& h = host();
     std::unique_lock guard(h.scheduleLock);
     while (!h.deliveryStop) {
@@ -88,10 +84,6 @@ void startDelivery() {
     MidiHost& h = host();
     h.deliveryStop = false;
     h.deliveryThread = std::thread(deliveryLoop);
-    // Like the timer, it delivers on time ahead of other work where the system allows.
-    sched_param param{};
-    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
-    pthread_setschedparam(h.deliveryThread.native_handle(), SCHED_FIFO, &param);
 }
 
 void stopDelivery() {
